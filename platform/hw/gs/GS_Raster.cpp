@@ -862,7 +862,8 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     {
         Command c;
         c.state = &m_pipeline.State();
-        if (prepare(c))
+        // A small triangle covering no centre is passed over before its setup.
+        if ((primitive.kind != gs::TRIANGLE || BoundTriangle(c, primitive.vertices)) && prepare(c))
         {
             gsMemoryAccess accesses[3];
             accessesOf(c, accesses);

@@ -197,11 +197,11 @@ TEST_F(gsRasterizerTest, TrianglesMatchTheRuleAtSubpixelPositions)
                                 {coordinate(random), coordinate(random)});
 }
 
-// The drawing threads list a triangle of a few pixels only when it covers a centre: the centres on each
-// kind of edge, a vertex on a centre, and tiny triangles at eighths of a pixel, against the rule.
-TEST_F(gsRasterizerTest, TrianglesOfAFewPixelsOnDrawingThreadsCoverTheCentresOfTheRule)
+// A triangle of a few pixels is drawn only when it covers a centre, on one thread or listed for the
+// drawing threads: the centres on each kind of edge, a vertex on a centre, and tiny triangles at eighths
+// of a pixel, against the rule.
+TEST_F(gsRasterizerTest, TrianglesOfAFewPixelsCoverTheCentresOfTheRuleOnAnyThreads)
 {
-    m_raster.SetThreadCount(4);
     const Point cases[][3] = {
         {{32, 24}, {32, 56}, {56, 40}}, // centres on a vertical left edge
         {{48, 24}, {48, 56}, {24, 40}}, // on a vertical right edge
@@ -213,17 +213,22 @@ TEST_F(gsRasterizerTest, TrianglesOfAFewPixelsOnDrawingThreadsCoverTheCentresOfT
         {{32, 16}, {48, 32}, {32, 48}}, // centres on a diagonal right edge
         {{48, 16}, {48, 48}, {32, 32}}, // on a diagonal left edge
     };
-    for (const auto& t : cases)
-        ExpectReferenceCoverage(t[0], t[1], t[2]);
-
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> corner(0, 60), offset(0, 5);
-    for (int i = 0; i < 200; ++i)
+    for (int threads : {1, 4})
     {
-        const int x = corner(random) * 16, y = corner(random) * 16;
-        ExpectReferenceCoverage({x + offset(random) * 8, y + offset(random) * 8},
-                                {x + offset(random) * 8, y + offset(random) * 8},
-                                {x + offset(random) * 8, y + offset(random) * 8});
+        SCOPED_TRACE(threads);
+        m_raster.SetThreadCount(threads);
+        for (const auto& t : cases)
+            ExpectReferenceCoverage(t[0], t[1], t[2]);
+
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> corner(0, 60), offset(0, 5);
+        for (int i = 0; i < 200; ++i)
+        {
+            const int x = corner(random) * 16, y = corner(random) * 16;
+            ExpectReferenceCoverage({x + offset(random) * 8, y + offset(random) * 8},
+                                    {x + offset(random) * 8, y + offset(random) * 8},
+                                    {x + offset(random) * 8, y + offset(random) * 8});
+        }
     }
 }
 
