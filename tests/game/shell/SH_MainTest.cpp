@@ -5091,6 +5091,152 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     }
 }
 
+// The stage as ./test plays it: its pad script picks the "Stage" section, the test arena with two cut-scenes,
+// every player weapon and the developer's drawing aids. The level opens on the cut-scene every character
+// plays (its camera shots, the player's poses and shot, the Skrag borrowed for a leap, the fades) with Quin's
+// own script beside it; then the player kills the Skrag, strafes both ways, runs, turns round, runs through
+// every level of every weapon, flies the free camera, which leaves the player where it stood until cross
+// puts it where the camera is, walks the pause menu and quits, which ends the section's one play cycle. The
+// captures show the safe area's frames and the collision boxes over every frame, the head-up display gone
+// through the cut-scene and the free camera, and the fade to white. Under the sanitizers the first 300
+// steps, to the run back after the strafes.
+TEST_F(shMainTest, TheStageScriptPlaysItsCutSceneThenThePlayersMovesWeaponsFreeCameraAndQuit)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc(900, 300);
+    const fs::path pad = ArenaPad("stage");
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Stage\"",
+                                "ovCreatureSystem -- (Marrow ID: 3) takes \"ovActorSkrag\" from the pool at (12.000, ",
+                                "ovCutSceneSystem -- Loading Script:  \"levels/stage/stage.cs\"",
+                                "ovCutSceneSystem -- Loading Script:  \"levels/stage/quin.cs\"",
+                                "ovCutSceneSystem -- step 13: a cut-scene starts",
+                                "ovCutSceneSystem -- step 128: a cut-scene ends",
+                                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 0 in step ",
+                                "ovCreatureAi2 -- (Marrow ID: 3) dies in step 154",
+                                "ovCreatureSystem -- (Marrow ID: 3) returns \"ovActorSkrag\" to the pool"}))
+        << trace;
+    // Both scripts load without a compile error.
+    EXPECT_EQ(trace.find("Error"), std::string::npos) << trace;
+    // Where the player stands at a step of the trace's periodic lines, "" when the step has none.
+    const auto stands = [&](int step)
+    {
+        const std::string line = "ovLevelManager -- step " + std::to_string(step) + ": the player stands at (";
+        const size_t at = trace.find(line);
+        return at == std::string::npos ? std::string()
+                                       : trace.substr(at + line.size(), trace.find(')', at) - at - line.size());
+    };
+    // Still through the cut-scene and the fight; L1 strafes it 4.6 to its left (+y, facing +x), R1 back past
+    // where it started, the stick runs it on.
+    EXPECT_EQ(stands(150), "0.000, 0.000, 0.000");
+    EXPECT_EQ(stands(180), "-0.000, 4.604, 0.000");
+    EXPECT_EQ(stands(210), "-0.000, -2.989, 0.000");
+    EXPECT_EQ(stands(260), "-0.000, -14.810, 0.000");
+    EXPECT_NE(trace.find("ovPlayerAnimationMoveControl -- \"PSideSkipL\" plays"), std::string::npos);
+    EXPECT_NE(trace.find("ovPlayerAnimationMoveControl -- \"PRun\" plays"), std::string::npos);
+    if (!sanitized)
+    {
+        // Circle turns the player round on the spot, facing half a turn from where it faced.
+        EXPECT_NE(trace.find("step 320: the player stands at (-0.000, -13.127, 0.000) facing -1.0400"),
+                  std::string::npos);
+        EXPECT_NE(trace.find("step 325: the player stands at (-0.000, -13.127, 0.000) facing 2.0855"),
+                  std::string::npos);
+        // Each press of triangle takes the next level of the weapon, past its last the next weapon's first.
+        std::vector<std::string> cycle;
+        for (int weapon : {0, 1, 3})
+            for (int level = 0; level < 6; ++level)
+                cycle.push_back("fires weapon " + std::to_string(weapon) + " at level " + std::to_string(level) +
+                                " in step ");
+        cycle.push_back("fires weapon 0 at level 0 in step ");
+        EXPECT_TRUE(InOrder(trace.substr(trace.find("dies in step 154")), cycle)) << trace;
+        // The free camera flies while the player stays put under the stick; cross moves the player to it.
+        EXPECT_EQ(stands(605), stands(635));
+        EXPECT_NE(stands(640), stands(635));
+        EXPECT_EQ(stands(640), stands(660));
+        // The pause menu, the in-game video page and the quit.
+        EXPECT_TRUE(InOrder(trace, {"ovUIInGame -- paused", "\"PauseScreen\" moves in (ingame/00ingame)",
+                                    "\"OptionsScreen\" moves in (ingame/00ingame)",
+                                    "\"VideoCalibrationScreen\" moves in (ingame/00ingame)",
+                                    "\"OptionsScreen\" moves in (ingame/00ingame)",
+                                    "\"PauseScreen\" moves in (ingame/00ingame)", "ovUIInGame -- menus closed: play resumes",
+                                    "ovUIInGame -- paused", "\"QuitConfirmScreen\" moves in (ingame/00ingame)",
+                                    "shGameShell -- sub-level 9 ended with finish reason 2",
+                                    "shGameShell::ExecuteGame() -- 1 play cycles played: quit",
+                                    "main() -- platform shut down"}))
+            << trace;
+    }
+
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    const auto read = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
+        const bool read = host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height);
+        EXPECT_TRUE(read) << name;
+        return read;
+    };
+    const auto channel = [&](int x, int y, int shift)
+    { return static_cast<int>((pixels[static_cast<size_t>(y * width + x)] >> shift) & 0xFFu); };
+    // Pixels of the box whose colour passes the test.
+    const auto count = [&](int x0, int x1, int y0, int y1, auto test)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(channel(x, y, 0), channel(x, y, 8), channel(x, y, 16)) ? 1 : 0;
+        return n;
+    };
+    const auto green = [](int r, int g, int b) { return g > 200 && r < 60 && b < 60; };
+    const auto blue = [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; };
+    const auto radar = [](int r, int g, int b) { return b > 200 && g > 100 && r < 100; };
+    const auto white = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
+    const auto magenta = [](int r, int g, int b) { return r > 180 && b > 180 && g < 120; };
+    // The safe area's frames down the left: the outer green one, the inner blue one, in the cut-scene's
+    // picture and in the level's.
+    for (int refresh : {480, 700})
+        if (read(refresh))
+        {
+            SCOPED_TRACE(refresh);
+            EXPECT_GT(count(12, 13, 40, 470, green), 400);
+            EXPECT_GT(count(31, 32, 40, 470, blue), 400);
+        }
+    // The head-up display's radar, off through the cut-scene and back after it; the fade to white fills the
+    // picture; the collision boxes round the player's body drawn in magenta.
+    if (read(560))
+    {
+        EXPECT_EQ(count(35, 135, 395, 485, radar), 0);
+        EXPECT_LT(count(40, 470, 40, 470, white), 2000);
+    }
+    for (int refresh : {480, 900})
+        if (read(refresh))
+        {
+            SCOPED_TRACE(refresh);
+            EXPECT_GT(count(220, 300, 230, 400, magenta), 100);
+        }
+    if (read(600))
+    {
+        EXPECT_GT(count(40, 470, 40, 470, white), 180000);
+    }
+    if (read(700))
+    {
+        EXPECT_GT(count(35, 135, 395, 485, radar), 50);
+    }
+    if (!sanitized)
+    {
+        // Gone while the free camera flies, back after it.
+        for (const auto& [refresh, shown] : {std::pair<int, bool>{1560, true}, {1620, false}, {1680, true}})
+            if (read(refresh))
+            {
+                SCOPED_TRACE(refresh);
+                EXPECT_EQ(count(35, 135, 395, 485, radar) > 50, shown);
+            }
+    }
+}
+
 // The sector arena as ./test plays it: its pad script picks the "Sector" section, which plays two sectors of a
 // level with the player locked on. The first sector's generator starts as the player stands near it and
 // spawns the destructible portal, which lets its two Skrags through one after the other; each leaps at the
