@@ -5096,14 +5096,15 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 // plays (its camera shots, the player's poses and shot, the Skrag borrowed for a leap, the fades) with Quin's
 // own script beside it; then the player kills the Skrag, strafes both ways, runs, turns round, runs through
 // every level of every weapon, flies the free camera, which leaves the player where it stood until cross
-// puts it where the camera is, walks the pause menu and quits, which ends the section's one play cycle. The
-// captures show the safe area's frames and the collision boxes over every frame, the head-up display gone
-// through the cut-scene and the free camera, and the fade to white. Under the sanitizers the first 300
+// puts it where the camera is, turns god mode on on the debug menu's player page, shows the restart page,
+// walks the pause menu and quits, which ends the section's one play cycle. The captures show the safe area's
+// frames and the collision boxes over every frame, the head-up display gone through the cut-scene and the
+// free camera, the fade to white, the player page's god-mode line turning over and the restart page. Under the sanitizers the first 300
 // steps, to the run back after the strafes.
 TEST_F(shMainTest, TheStageScriptPlaysItsCutSceneThenThePlayersMovesWeaponsFreeCameraAndQuit)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(900, 300);
+    const fs::path disc = ArenaDisc(1100, 300);
     const fs::path pad = ArenaPad("stage");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5234,6 +5235,26 @@ TEST_F(shMainTest, TheStageScriptPlaysItsCutSceneThenThePlayersMovesWeaponsFreeC
                 SCOPED_TRACE(refresh);
                 EXPECT_EQ(count(35, 135, 395, 485, radar) > 50, shown);
             }
+        // The player page's line "Is Invulnerable (GOD MODE!):" reads "false", then "true" once the button is
+        // pressed; the restart page's dark blue backdrop under its list of sections.
+        const auto yellow = [](int r, int g, int b) { return r > 200 && g > 150 && b < 100; };
+        const auto backdrop = [](int r, int g, int b) { return r < 40 && g < 40 && b > 40 && b < 160; };
+        int before = -1;
+        if (read(1850))
+        {
+            before = count(236, 340, 132, 144, yellow);
+            EXPECT_GT(before, 10);
+            EXPECT_LT(count(60, 390, 100, 460, backdrop), 20000);
+        }
+        if (read(1880))
+        {
+            EXPECT_GT(count(236, 340, 132, 144, yellow), 10);
+            EXPECT_NE(count(236, 340, 132, 144, yellow), before);
+        }
+        if (read(1990))
+        {
+            EXPECT_GT(count(60, 390, 100, 460, backdrop), 100000);
+        }
     }
 }
 
