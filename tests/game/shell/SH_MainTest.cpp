@@ -5091,6 +5091,83 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     }
 }
 
+// The firing range as ./test plays it: its pad script picks the "Range" section, which plays Quin on the
+// range as the first sub-level of a level (so that she carries its smart bombs). Standing in the ground fog
+// at the start, each thigh of her body sheds fog. She takes the spread twice (to level 1) and the grenades,
+// kills the charging Skrag with the spread, turns to the window of strong glass and lobs grenades at it: the
+// splashes crack it without breaking it. Walking forward she wakes the other two Skrags; a grenade's splash
+// hits both as they run at her, and her smart bomb's blast kills them. The captures show the cracks where the
+// trace puts them. Under the sanitizers the first 300 steps, to the Skrags' waking.
+TEST_F(shMainTest, TheRangeScriptFiresQuinsWeaponsAtSkragsAndStrongGlass)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc(400, 300);
+    const fs::path pad = ArenaPad("range");
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    EXPECT_TRUE(InOrder(
+        trace, {"page \"orv.ini\", section \"Range\"", "ovWeaponSystem -- QuinSpread: 1 weapons, ",
+                "ovWeaponSystem -- QuinAreaEffect: 1 weapons, ", "ovWeaponSystem -- QuinSmartBomb: 1 weapons, ",
+                "ovCreatureSystem -- (Marrow ID: 5) takes \"ovActorSkrag\" from the pool at (12.000, 0.000, 0.000)",
+                "ovCreatureSystem -- (Marrow ID: 7) takes \"ovActorSkrag\" from the pool at (13.000, 3.000, 0.000)"}))
+        << trace;
+    // Both thighs in the fog from the first step, each at its own side of the body.
+    for (const auto& [side, y] : {std::pair<const char*, float>{"right", -0.1f}, {"left", 0.1f}})
+    {
+        SCOPED_TRACE(side);
+        const std::string sheds = std::string("ovFogVortex -- the ") + side + " thigh sheds fog at (";
+        const size_t at = trace.find(sheds);
+        ASSERT_NE(at, std::string::npos);
+        float px = 0.0f;
+        float py = 0.0f;
+        float pz = 0.0f;
+        int step = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + sheds.size(), "%f, %f, %f) in step %d", &px, &py, &pz, &step), 4);
+        EXPECT_NEAR(px, 0.0f, 0.3f);
+        EXPECT_NEAR(py, y, 0.05f);
+        EXPECT_GT(pz, 0.5f);
+        EXPECT_LT(step, 5);
+    }
+    // The spread to level 1, its shots killing the first Skrag.
+    EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 1 to level 0",
+                                "ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 1 to level 1",
+                                "ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 3 to level 0",
+                                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 1 at level 1 in step ",
+                                "ovActorSimple -- (Marrow ID: 5) is hit for 8.0 points in step ",
+                                "ovCreatureAi2 -- (Marrow ID: 5) dies in step ",
+                                "ovCreatureSystem -- (Marrow ID: 5) returns \"ovActorSkrag\" to the pool"}));
+    // The grenades crack the strong glass in its plane at y = 6; no pane of it shatters.
+    const std::vector<GalleryPoint> cracks = OnScreenPoints(trace, "ovShatteredPane -- a pane of strong glass cracks");
+    EXPECT_GE(cracks.size(), 3u);
+    EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) fires weapon 3 at level 0 in step ",
+                                "ovShatteredPane -- a pane of strong glass cracks at (0.51, 6.00, "}));
+    EXPECT_EQ(trace.find("ovShatteredPane -- a pane of glass shatters"), std::string::npos);
+    // A splash hits both Skrags, then the smart bomb's blast where she stands kills them at once; one bomb is
+    // left and she is unhurt.
+    if (!sanitized)
+        for (const std::string id : {"6", "7"})
+        {
+            SCOPED_TRACE(id);
+            const std::string skrag = "(Marrow ID: " + id + ") ";
+            EXPECT_TRUE(InOrder(trace, {"ovActorSimple -- " + skrag + "is hit for 20.0 points in step ",
+                                        "ovWeaponQuinSmartBomb -- blast at (",
+                                        "ovActorSimple -- " + skrag + "is hit for 200.0 points in step ",
+                                        "ovCreatureAi2 -- " + skrag + "dies in step ",
+                                        "ovCreatureSystem -- " + skrag + "returns \"ovActorSkrag\" to the pool",
+                                        "the player has health 100.000 of 100.000, 2 lives and 1 smart bombs"}));
+        }
+
+    // The captures: the cracks change the picture where the trace puts them.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const int shot = FirstShotStep(trace, 1);
+    ASSERT_GE(shot, 0);
+    int seen = 0;
+    EXPECT_GE(GalleryChangesShowing(m_top / "capture", cracks, presses.front(), shot, seen), 1)
+        << "of " << seen << " captures with a crack in view";
+}
+
 // The sector arena as ./test plays it: its pad script picks the "Sector" section, which plays two sectors of a
 // level with the player locked on. The first sector's generator starts as the player stands near it and
 // spawns the destructible portal, which lets its two Skrags through one after the other; each leaps at the
