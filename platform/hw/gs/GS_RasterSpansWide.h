@@ -223,12 +223,19 @@ GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, __m256i steps)
     return WholeParts(low, high);
 }
 
-// A colour channel over the n pixels of a group (the other lanes hold garbage): in 32 bits when both
-// ends lie in 0-255 (steps is Steps of the step), else Channel of each.
-GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n, __m256i steps)
+// True when a colour channel over n pixels from fixed stays in 0-255.
+GS_WIDE_INLINE bool ChannelInside(int64_t fixed, int64_t step, int64_t n)
 {
     const int64_t last = fixed + step * (n - 1);
-    if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
+    return std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16);
+}
+
+// A colour channel over the n pixels of a group (the other lanes hold garbage): in 32 bits when both
+// ends lie in 0-255 (steps is Steps of the step; inside: known to, the span's ends being so), else
+// Channel of each.
+GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n, __m256i steps, bool inside)
+{
+    if (inside || ChannelInside(fixed, step, n))
     {
         return _mm256_srai_epi32(_mm256_add_epi32(Splat(static_cast<int>(fixed)), steps), 16);
     }
@@ -838,13 +845,19 @@ struct KeptConstants
     }
 };
 
+// True when the depths of n pixels from z all round to within the primitive's range.
+GS_WIDE_INLINE bool DepthInside(const Interpolants& in, int64_t z, int64_t n)
+{
+    const int64_t last = z + in.dz * (n - 1);
+    return std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000;
+}
+
 // The depth of the first n pixels of a group from z, as the span's pixels take it: rounded, within the
-// primitive's range.
-GS_WIDE_INLINE __m256i DepthGroup(const Interpolants& in, int64_t z, int n, __m256i steps)
+// primitive's range (inside: known to be within, the span's ends being so).
+GS_WIDE_INLINE __m256i DepthGroup(const Interpolants& in, int64_t z, int n, __m256i steps, bool inside)
 {
     using namespace wide;
-    const int64_t last = z + in.dz * (n - 1);
-    if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
+    if (inside || DepthInside(in, z, n))
         return WholeGroup(z + 0x8000, in.dz, steps);
     // Clamped before the shift, to the values whose whole parts are the range's ends.
     __m256i low, high;
@@ -892,6 +905,7 @@ GS_WIDE_INLINE int DepthPasses(const gsPixelState& s, const WideConstants<c_fram
     const bool ahead = (y & 1) == 0 && y + 2 < static_cast<uint32_t>(gsBufferTables::c_size);
     const uint32_t depthAhead = ahead ? s.depthRows[y + 2] : depthRow;
     int64_t z = in.z;
+    const bool inside = DepthInside(in, z, right - left);
     int lastPassing = -1;
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 8, ++group)
@@ -900,7 +914,7 @@ GS_WIDE_INLINE int DepthPasses(const gsPixelState& s, const WideConstants<c_fram
         const uint32_t x = static_cast<uint32_t>(x0);
         if (ahead)
             PrefetchDepth(s, x, depthAhead);
-        const __m256i zs = DepthGroup(in, z, n, lanes.zSteps);
+        const __m256i zs = DepthGroup(in, z, n, lanes.zSteps, inside);
         z += in.dz * n;
         const __m256i address = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
         const __m256i stored = s.z16 ? Gather(s.halves, address) : Gather(s.words, address);
@@ -970,6 +984,12 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     uint8_t passing[c_depthPassWidth / 8];
     const int lastPassing = depthPass ? DepthPasses(s, lanes, in, left, right, y, passing) : 0;
     const bool depthInLoop = zUsed && !depthPass;
+    // The depths and colours of the groups lie between those of the span's ends: when both ends need no
+    // clamping, no group does.
+    const int64_t width = right - left;
+    const bool zInside = depthInLoop && DepthInside(in, in.z, width);
+    const bool coloursInside = ChannelInside(in.r, in.dr, width) && ChannelInside(in.g, in.dg, width) &&
+                               ChannelInside(in.b, in.db, width) && ChannelInside(in.a, in.da, width);
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 8, ++group)
     {
@@ -1024,7 +1044,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
         if (depthInLoop)
         {
-            zs = DepthGroup(in, in.z, n, lanes.zSteps);
+            zs = DepthGroup(in, in.z, n, lanes.zSteps, zInside);
             zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
             zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
             if (s.zTest)
@@ -1093,10 +1113,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
         }
 
-        __m256i vr = ChannelGroup(in.r, in.dr, n, lanes.rSteps),
-                vg = ChannelGroup(in.g, in.dg, n, lanes.gSteps);
-        __m256i vb = ChannelGroup(in.b, in.db, n, lanes.bSteps),
-                va = ChannelGroup(in.a, in.da, n, lanes.aSteps);
+        __m256i vr = ChannelGroup(in.r, in.dr, n, lanes.rSteps, coloursInside),
+                vg = ChannelGroup(in.g, in.dg, n, lanes.gSteps, coloursInside);
+        __m256i vb = ChannelGroup(in.b, in.db, n, lanes.bSteps, coloursInside),
+                va = ChannelGroup(in.a, in.da, n, lanes.aSteps, coloursInside);
         MoveColours(in, n);
         switch (tfx)
         {
