@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -62,7 +63,9 @@ protected:
 
 TEST_F(hostSettingsTest, GsThreadsDefaultToTheCoresAtMostEightAndTakeOneToSixtyFour)
 {
-    const uint32_t cores = static_cast<uint32_t>(std::clamp<long>(sysconf(_SC_NPROCESSORS_ONLN), 1, 8));
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    const uint32_t cores = static_cast<uint32_t>(std::clamp<long>(CPU_COUNT(&allowed), 1, 8));
     struct Case
     {
         const char* value; // null: unset
@@ -82,6 +85,23 @@ TEST_F(hostSettingsTest, GsThreadsDefaultToTheCoresAtMostEightAndTakeOneToSixtyF
             << (c.value != nullptr ? c.value : "unset");
     }
     unsetenv("ORV_GS_THREADS");
+}
+
+TEST_F(hostSettingsTest, GsThreadsDefaultToTheCoresTheProgramMayRunOn)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    unsetenv("ORV_GS_THREADS");
+    const uint32_t threads = hostSettings::FromEnvironment().gsThreads;
+    ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
+    EXPECT_EQ(threads, 1u);
 }
 
 TEST_F(hostSettingsTest, GsSse2OnlyTakesZeroOrOne)
