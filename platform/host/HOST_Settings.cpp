@@ -236,12 +236,15 @@ hostSettings hostSettings::FromEnvironment()
     // The arena lies below 2 GiB together with the program.
     if (ReadNumber("ORV_HEAP_BYTES", 1u << 20, 1024u << 20, value))
         s.heapBytes = value;
-    // The cores this process may run on (taskset, a container's cpuset), not all the machine has: drawing
-    // threads beyond them only take turns with the program's own.
-    long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    // The cores this process may run on, not those of the machine: drawing threads past them only spin
+    // while they wait, taking the processor from the one they wait for.
+    long cores = 0;
     cpu_set_t allowed;
+    CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
         cores = CPU_COUNT(&allowed);
+    if (cores < 1)
+        cores = sysconf(_SC_NPROCESSORS_ONLN);
     s.gsThreads = static_cast<uint32_t>(cores < 1 ? 1 : (cores > 8 ? 8 : cores));
     if (ReadNumber("ORV_GS_THREADS", 1, 64, value))
         s.gsThreads = static_cast<uint32_t>(value);

@@ -47,7 +47,7 @@ struct hostSettings
     hostTraceTarget trace = hostTraceTarget::Stdout;
     char traceFile[c_pathBytes] = {};
     char audioWav[c_pathBytes] = {}; // file the sound driver writes its mix to; empty = no audio out
-    uint32_t gsThreads = 1;  // drawing threads of the graphics model; FromEnvironment: the cores it may run on, at most 8
+    uint32_t gsThreads = 1;  // drawing threads of the graphics model; FromEnvironment: its cores, at most 8
     bool gsSse2Only = false; // the graphics model's span loops without AVX2 or AVX-512 even where the processor has them
     char gsRecord[c_pathBytes] = {}; // file recording the graphics model's input; empty = none
     uint64_t gsRecordFrom = 0;       // the vertical blank the recording starts at, or the first after

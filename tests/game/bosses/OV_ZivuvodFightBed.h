@@ -23,8 +23,9 @@
 namespace ovTest
 {
 
-// Counts each event it waits on.
-class EventCounter : public ovEventHandler
+// Counts each event it waits on. (Named apart from the placed levels' counter: two classes of one name
+// in one test program are one class to the linker, whose inline functions it takes from either.)
+class BrothersEventCounter : public ovEventHandler
 {
 public:
     void CallBack(const char* eventName, void*) override { ++m_counts[eventName]; }
@@ -154,7 +155,7 @@ protected:
     std::unique_ptr<ovActorZivuvodShort> m_shortBody;
     std::unique_ptr<ovActorZivuvodTall> m_tallBody;
     std::unique_ptr<ovActorZivuvodFat> m_fatBody;
-    EventCounter m_events;
+    BrothersEventCounter m_events;
     bool m_startedEvents = false;
 };
 

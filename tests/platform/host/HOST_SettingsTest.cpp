@@ -63,9 +63,9 @@ protected:
 
 TEST_F(hostSettingsTest, GsThreadsDefaultToTheCoresAtMostEightAndTakeOneToSixtyFour)
 {
-    cpu_set_t allowed;
-    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
-    const uint32_t cores = static_cast<uint32_t>(std::clamp<long>(CPU_COUNT(&allowed), 1, 8));
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(saved), &saved), 0);
+    const uint32_t cores = static_cast<uint32_t>(std::min(CPU_COUNT(&saved), 8));
     struct Case
     {
         const char* value; // null: unset
@@ -87,21 +87,43 @@ TEST_F(hostSettingsTest, GsThreadsDefaultToTheCoresAtMostEightAndTakeOneToSixtyF
     unsetenv("ORV_GS_THREADS");
 }
 
-TEST_F(hostSettingsTest, GsThreadsDefaultToTheCoresTheProgramMayRunOn)
+// A process held to a few of the machine's cores (taskset, a container's share) draws on that many
+// threads by default: more would only spin on the cores the others need.
+TEST_F(hostSettingsTest, GsThreadsDefaultToTheCoresTheProcessMayRunOn)
 {
-    cpu_set_t allowed;
-    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
-    int first = 0;
-    while (!CPU_ISSET(first, &allowed))
-        ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(saved), &saved), 0);
+    // The first one and the first two of the cores the process has.
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE && allowed.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &saved))
+            allowed.push_back(cpu);
+    struct Case
+    {
+        size_t cores;      // of the allowed ones, from the first
+        const char* value; // ORV_GS_THREADS; null: unset
+        uint32_t threads;
+    };
+    const Case cases[] = {{1, nullptr, 1}, {2, nullptr, 2}, {1, "4", 4}, {2, "0", 2}};
+    for (const Case& c : cases)
+    {
+        if (c.cores > allowed.size())
+            continue;
+        cpu_set_t held;
+        CPU_ZERO(&held);
+        for (size_t i = 0; i < c.cores; ++i)
+            CPU_SET(allowed[i], &held);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(held), &held), 0);
+        if (c.value == nullptr)
+            unsetenv("ORV_GS_THREADS");
+        else
+            setenv("ORV_GS_THREADS", c.value, 1);
+        std::string printed;
+        const uint32_t threads = Read(printed).gsThreads;
+        ASSERT_EQ(sched_setaffinity(0, sizeof(saved), &saved), 0);
+        EXPECT_EQ(threads, c.threads) << c.cores << " cores, " << (c.value != nullptr ? c.value : "unset");
+    }
     unsetenv("ORV_GS_THREADS");
-    const uint32_t threads = hostSettings::FromEnvironment().gsThreads;
-    ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
-    EXPECT_EQ(threads, 1u);
 }
 
 TEST_F(hostSettingsTest, GsSse2OnlyTakesZeroOrOne)
