@@ -71,6 +71,21 @@ void FillLargeUnpacks(List& list)
     list.End();
 }
 
+// A batch's ITOP, its header and its n positions (V3-32) into the next of the three cycled buffers; gives
+// the buffer's base.
+uint32_t AddBatchPositions(List& list, uint32_t& buffer, uint32_t n)
+{
+    const uint32_t base = 177 + 274 * buffer;
+    buffer = (buffer + 1) % 3;
+    list.Add(0x04000000 | base);
+    list.Add(0x60010000 | base);
+    list.Add(n | 0x8000);
+    list.Add(0x68000000 | n << 16 | (base + 3));
+    for (uint32_t i = 0; i < 3 * n; ++i)
+        list.Add(0x3F800000 + i);
+    return base;
+}
+
 // Batches shaped like the renderer's: per batch ITOP, the header, 43 positions (V3-32), colours
 // (V4-5) and masked texture coordinates (V2-32) into the cycled vertex slots.
 void FillBatches(List& list)
@@ -91,14 +106,7 @@ void FillBatches(List& list)
             list.Add(0x3F800000);
         for (int b = 0; b < 8; ++b)
         {
-            uint32_t base = 177 + 274 * buffer;
-            buffer = (buffer + 1) % 3;
-            list.Add(0x04000000 | base);
-            list.Add(0x60010000 | base);
-            list.Add(n | 0x8000);
-            list.Add(0x68000000 | n << 16 | (base + 3));
-            for (uint32_t i = 0; i < 3 * n; ++i)
-                list.Add(0x3F800000 + i);
+            const uint32_t base = AddBatchPositions(list, buffer, n);
             list.Add(0x6F000000 | n << 16 | (base + 2));
             for (uint32_t i = 0; i < (n + 1) / 2; ++i)
                 list.Add(0x80008000 | i);
@@ -128,14 +136,7 @@ void FillStarBatches(List& list)
         list.Add(0x11000000);
         for (int b = 0; b < 8; ++b)
         {
-            uint32_t base = 177 + 274 * buffer;
-            buffer = (buffer + 1) % 3;
-            list.Add(0x04000000 | base);
-            list.Add(0x60010000 | base);
-            list.Add(n | 0x8000);
-            list.Add(0x68000000 | n << 16 | (base + 3));
-            for (uint32_t i = 0; i < 3 * n; ++i)
-                list.Add(0x3F800000 + i);
+            const uint32_t base = AddBatchPositions(list, buffer, n);
             list.Add(0x6E000000 | n << 16 | (base + 2));
             for (uint32_t i = 0; i < n; ++i)
                 list.Add(0x80336699u + i);
