@@ -1,6 +1,6 @@
 // library: orv_platform
-// Display-list throughput: DMA chain walking with VIF1 unpacking into VU1 data memory, beside a plain
-// copy of the same bytes. Rasteriser throughput at 640 x 448: flat, Gouraud, textured and blended
+// Display-list throughput: DMA chain walking with VIF1 unpacking into VU1 data memory (large unpacks, the
+// renderer's batches and the star field's one-star batches), beside a plain copy of the same bytes. Rasteriser throughput at 640 x 448: flat, Gouraud, textured and blended
 // triangles and textured sprites, beside a plain fill of the same pixels.
 #include "platform/host/EE_Memory.h"
 #include "platform/hw/dma/DMA_Controller.h"
@@ -71,6 +71,21 @@ void FillLargeUnpacks(List& list)
     list.End();
 }
 
+// A batch's ITOP, its header and its n positions (V3-32) into the next of the three cycled buffers; gives
+// the buffer's base.
+uint32_t AddBatchPositions(List& list, uint32_t& buffer, uint32_t n)
+{
+    const uint32_t base = 177 + 274 * buffer;
+    buffer = (buffer + 1) % 3;
+    list.Add(0x04000000 | base);
+    list.Add(0x60010000 | base);
+    list.Add(n | 0x8000);
+    list.Add(0x68000000 | n << 16 | (base + 3));
+    for (uint32_t i = 0; i < 3 * n; ++i)
+        list.Add(0x3F800000 + i);
+    return base;
+}
+
 // Batches shaped like the renderer's: per batch ITOP, the header, 43 positions (V3-32), colours
 // (V4-5) and masked texture coordinates (V2-32) into the cycled vertex slots.
 void FillBatches(List& list)
@@ -91,20 +106,40 @@ void FillBatches(List& list)
             list.Add(0x3F800000);
         for (int b = 0; b < 8; ++b)
         {
-            uint32_t base = 177 + 274 * buffer;
-            buffer = (buffer + 1) % 3;
-            list.Add(0x04000000 | base);
-            list.Add(0x60010000 | base);
-            list.Add(n | 0x8000);
-            list.Add(0x68000000 | n << 16 | (base + 3));
-            for (uint32_t i = 0; i < 3 * n; ++i)
-                list.Add(0x3F800000 + i);
+            const uint32_t base = AddBatchPositions(list, buffer, n);
             list.Add(0x6F000000 | n << 16 | (base + 2));
             for (uint32_t i = 0; i < (n + 1) / 2; ++i)
                 list.Add(0x80008000 | i);
             list.Add(0x74000000 | n << 16 | (base + 1));
             for (uint32_t i = 0; i < 2 * n; ++i)
                 list.Add(0x3F000000 + i);
+        }
+        list.Align();
+        list.m_words[tag] |= static_cast<uint32_t>((list.m_size - tag - 4) / 4);
+    }
+    list.End();
+}
+
+// Batches shaped like the pre-game star field's, a star each: ITOP, the header, three positions (V3-32) and
+// three colours (V4-8), sixteen thousand of them a frame.
+void FillStarBatches(List& list)
+{
+    const uint32_t n = 3;
+    uint32_t buffer = 0;
+    while (list.Room(8 + 8 * 24))
+    {
+        list.Align();
+        size_t tag = list.m_size;
+        list.Add(0x10000000);
+        list.Add(0);
+        list.Add(0x01000103);
+        list.Add(0x11000000);
+        for (int b = 0; b < 8; ++b)
+        {
+            const uint32_t base = AddBatchPositions(list, buffer, n);
+            list.Add(0x6E000000 | n << 16 | (base + 2));
+            for (uint32_t i = 0; i < n; ++i)
+                list.Add(0x80336699u + i);
         }
         list.Align();
         list.m_words[tag] |= static_cast<uint32_t>((list.m_size - tag - 4) / 4);
@@ -138,6 +173,12 @@ void BM_DmaUnpackBatches(benchmark::State& state)
     RunList(state, &FillBatches);
 }
 BENCHMARK(BM_DmaUnpackBatches);
+
+void BM_DmaUnpackStarBatches(benchmark::State& state)
+{
+    RunList(state, &FillStarBatches);
+}
+BENCHMARK(BM_DmaUnpackStarBatches);
 
 // Reference: copying the same megabyte.
 void BM_Memcpy1MiB(benchmark::State& state)

@@ -51,6 +51,7 @@ void ovShatteredPane::Occur(spxGBSPLeaf& leaf, spxGBSPTree& tree, const mlVector
 
 void ovShatteredPane::OccurStrongGlass(spxGBSPLeaf& leaf, spxGBSPTree&, const mlVector3D& point)
 {
+    ovLevelManager::TraceOnScreen("ovShatteredPane", "a pane of strong glass cracks", point);
     const ovRealTimeProcessingPoly polygon = PolygonOf(leaf);
     const mlVector4D plane = polygon.CalculatePlane();
     for (int i = 0; i < 3; ++i)

@@ -9,6 +9,7 @@
 
 #include "render/scene/SP_SceneUtil.h"
 #include "shell/SH_Random.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
 
 #include <algorithm>
@@ -231,6 +232,12 @@ void ovFogVortex::Release()
 
 void ovFogVortex::Release(const Particle& particle)
 {
+    // The first particle after an idle spell: the vortex is in fog again.
+    if (m_idle)
+        kswTraceOutput("ovFogVortex -- the %s thigh sheds fog at (%.2f, %.2f, %.2f) in step %d\n",
+                       m_left ? "left" : "right", static_cast<double>(particle.m_position.x),
+                       static_cast<double>(particle.m_position.y), static_cast<double>(particle.m_position.z),
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
     m_idle = false;
     m_cursor = (m_cursor + 1) % c_particleCount;
     int slot = -1;

@@ -8,6 +8,7 @@
 #include "game/effects/OV_InGameShadowCaster.h"
 #include "game/effects/OV_ShoeSole.h"
 #include "game/materials/OV_DynamicLightingControl.h"
+#include "game/materials/OV_FogVortex.h"
 #include "game/materials/OV_RenderStateManager.h"
 #include "game/materials/OV_SceneTreeManager.h"
 #include "game/particles/OV_SceneNodeUtil.h"
@@ -234,6 +235,14 @@ void ovPlayerAnimationHandler::Initialise()
     traits.m_type = 0;
     traits.m_level = -1;
     SetWeaponTraits(traits);
+    // A swirl of ground fog shed by each thigh while the body walks through a fog layer.
+    if (m_actor != nullptr)
+    {
+        if (spSceneNode* right = m_actor->FindNode("RThigh_geo"))
+            ovFogVortex::Occur(*right, false);
+        if (spSceneNode* left = m_actor->FindNode("LThigh_geo"))
+            ovFogVortex::Occur(*left, true);
+    }
     Animate(true);
 }
 

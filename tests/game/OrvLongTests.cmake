@@ -1,13 +1,23 @@
 # Read by ctest after the listed suites: the tables of damaged files start the built game 25 and 92
-# times under the sanitizers, the run script plays the demo level's whole fight and the Mutant's script
-# its 3,000 steps, the classified script boots through the front end and its extras into the level (so
-# do the suite's other level runs together), so they get more than the default limit.
+# times under the sanitizers, the run script plays the demo level's whole fight, the whole game its film,
+# front end, fight and cut-scene, each boss's and the ambush's script thousands of steps, the front-end
+# scripts boot through the pre-game screens (so do the suite's other level runs together): on two busy
+# cores each outlasts the default limit, so they get more.
 set_tests_properties([=[shMainTest.EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel]=]
                      [=[shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack]=]
                      [=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent]=]
+                     [=[shMainTest.TheMechScriptFightsTheMechPartByPartToItsDeath]=]
+                     [=[shMainTest.TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema]=]
+                     [=[shMainTest.TheZazadiScriptFightsTheZazadiToItsDeathEvent]=]
+                     [=[shMainTest.TheAmbushScriptFightsEachGunnerThroughItsActionOption]=]
+                     [=[shDezevArenaTest.TheScriptFightsTheDezevThroughARotationToItsDeathScene]=]
+                     [=[shWholeGameTest.TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene]=]
                      [=[shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures]=]
+                     [=[shMainTest.TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel]=]
+                     [=[shMainTest.TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefingToItsEnd]=]
+                     [=[shResultsRunTest.WithACardChosenThePostGameSavesThePositionBeforeTheResults]=]
                      PROPERTIES TIMEOUT 900)
 # The longest runs' traces are megabytes, read whole by the test: its heap is the program's own size.
 set_tests_properties([=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent]=]
@@ -46,6 +56,7 @@ else()
         49 shMainTest.TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel
         45 shDezevArenaTest.TheScriptFightsTheDezevThroughARotationToItsDeathScene
         42 shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures
+        40 shMainTest.TheAmbushScriptFightsEachGunnerThroughItsActionOption
         32 shResultsRunTest.WithACardChosenThePostGameSavesThePositionBeforeTheResults
         30 shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
 endif()

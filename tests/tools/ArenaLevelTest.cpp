@@ -1,4 +1,5 @@
-// The test arena's data on the disc is what the level tools make of its sources in tools/levels/arena/.
+// The test arena's data on the disc is what the level tools make of its sources in tools/levels/arena/, and
+// the stage's (tools/levels/stage/) the arena's under the stage's names with its own cut-scenes.
 
 #include "tools/BK_GltfModel.h"
 #include "tools/PL_CollisionSceneBuilder.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace arenaLevelTest
 {
@@ -75,6 +77,41 @@ TEST_F(ArenaLevelTest, TheToolsRemakeTheDiscFiles)
     }
     EXPECT_EQ(files, 11);
     EXPECT_LT(bytes, 2u << 20);
+}
+
+// The stage is the arena's floor, wall, texture and text files, its chunk's root named for the stage, and its
+// cut-scene list and scripts as they are.
+TEST_F(ArenaLevelTest, TheStageIsTheArenaUnderItsOwnNamesWithItsCutScenes)
+{
+    const fs::path stage = c_disc / "LEVELS" / "STAGE";
+    const fs::path sources = c_sources / ".." / "stage";
+    std::string text = Contents(c_sources / "arena00.stxt");
+    const size_t root = text.find("\"arena00\"");
+    ASSERT_NE(root, std::string::npos);
+    text.replace(root, 9, "\"stage00\"");
+    Write("host/stage00.stxt", text);
+    const std::string floor = (c_sources / "floor.obj").string();
+    const std::string wall = (c_sources / "wall.obj").string();
+    std::string scene;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("stage00.stxt",
+                                          {{"L0", floor.c_str(), "arena", ""}, {"L0", wall.c_str(), "arena", "wall"}},
+                                          scene, error))
+        << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"stage00.sbin", scene}}) == Contents(stage / "STAGE00.ZIP"));
+    EXPECT_FALSE(Contents(stage / "STAGE00.ZIP") == Contents(c_level / "ARENA00.ZIP"));
+    EXPECT_TRUE(Contents(c_level / "ARENA.COLLISIONSCENE") == Contents(stage / "STAGE.COLLISIONSCENE"));
+    for (const char* same : {"ARENA.BTF", "CREATURE_DEMO.TDB", "CREATURE.TMD", "CREATURE.POL", "ANIMMANAGERCONFIG.STXT",
+                             "LEVELDETAILS.STXT", "SOUNDINF.TDB", "SOUNDINF.TMD", "DEMOSOUNDLVL.TXT"})
+        EXPECT_TRUE(Contents(c_level / same) == Contents(stage / same)) << same;
+    for (const auto& [source, made] : {std::pair<const char*, const char*>{"CutSceneLevel.txt", "CUTSCENELEVEL.TXT"},
+                                       {"stage.cs", "STAGE.CS"},
+                                       {"quin.cs", "QUIN.CS"}})
+        EXPECT_TRUE(Contents(sources / source) == Contents(stage / made)) << source;
+    int files = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(stage))
+        ++files;
+    EXPECT_EQ(files, 14);
 }
 
 // The arena's figure comes from its description through the level's figure writer, with the nodes and

@@ -1,5 +1,5 @@
-// The Mech's and the Queen's arenas and the sector arena on the disc are what the level tools make of their
-// sources in tools/levels/mech/, tools/levels/queen/ and tools/levels/sector/: each floor's chunk and
+// The Mech's and the Queen's arenas, the sector arena and the ambush arena on the disc are what the level
+// tools make of their sources in tools/levels/mech/, queen/, sector/ and ambush/: each floor's chunk and
 // collision scene, the level's text files, the weapons' prototypes, and the figures holding the nodes and
 // boxes the bodies (and the portal) look up.
 
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,6 +59,11 @@ const Arena c_arenas[] = {
      c_disc / "LEVELS" / "SECTOR",
      "sector",
      {"creature_demo.tdb", "creature.tmd", "creature.pol", "animmanagerconfig.stxt", "leveldetails.stxt", "soundinf.tdb"},
+     {}},
+    {"ambush",
+     c_disc / "LEVELS" / "AMBUSH",
+     "ambush",
+     {"creature.tmd", "animmanagerconfig.stxt", "leveldetails.stxt", "soundinf.tdb"},
      {}},
 };
 
@@ -105,6 +111,21 @@ TEST_F(BossArenaLevelTest, TheToolsRemakeEachFloorAndTheLevelFilesAreItsSourcesB
                 << weapon;
         }
     }
+}
+
+// The ambush arena's placements and pool are what its generator writes.
+TEST_F(BossArenaLevelTest, TheAmbushPlacementsAreWhatItsGeneratorWrites)
+{
+    if (std::system("python3 -c '' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no python3";
+    const fs::path out = m_top / "ambush";
+    fs::create_directories(out);
+    const std::string command =
+        "python3 '" + (c_sources / "levels" / "ambush" / "make-ambush").string() + "' '" + out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const fs::path level = c_disc / "LEVELS" / "AMBUSH";
+    EXPECT_TRUE(Contents(out / "creature_demo.tdb") == Contents(level / "CREATURE_DEMO.TDB"));
+    EXPECT_TRUE(Contents(out / "creature.pol") == Contents(level / "CREATURE.POL"));
 }
 
 // Each figure's scene holds the nodes and boxes its body looks up by name.

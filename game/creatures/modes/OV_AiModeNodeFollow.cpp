@@ -1,6 +1,7 @@
 #include "game/creatures/modes/OV_AiModeNodeFollow.h"
 
 #include "game/actors/OV_ActorBase.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CommandNode.h"
 #include "game/creatures/OV_CommandNodeSystem.h"
 #include "game/creatures/OV_CreatureAi2.h"
@@ -8,6 +9,7 @@
 #include "game/creatures/OV_InitialCreatureData.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 #include <cstdio>
 
@@ -73,6 +75,8 @@ void ovAiModePatrolMain::Update(float)
         }
         node->Allocate(&owner, owner.GetCommandNode());
         owner.SetCommandNode(node);
+        kswTraceOutput("ovAiModePatrolMain -- (Marrow ID: %d) patrols from node %d in step %d\n",
+                       static_cast<int>(owner.GetPlacementId()), id, static_cast<int>(ovGame::GetSimulationFrameCounter()));
         owner.GetModeCommandNodeFollow()->Call(this);
         return;
     }
@@ -232,6 +236,10 @@ void ovAiModeGotoNextNode::Update(float dt)
             m_consecutiveFailures = 0;
         m_nodeLeft = owner.GetCommandNode();
         m_nodeAimedAt = next;
+        kswTraceOutput("ovAiModeGotoNextNode -- (Marrow ID: %d) walks from node %d to node %d in step %d\n",
+                       static_cast<int>(owner.GetPlacementId()),
+                       m_nodeLeft != nullptr ? static_cast<int>(m_nodeLeft->GetID()) : -1, static_cast<int>(next->GetID()),
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
         next->Allocate(&owner, m_nodeLeft);
         owner.SetCommandNode(next);
         m_targetPosition = next->GetPosition();

@@ -7,8 +7,10 @@
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/creatures/modes/OV_AiModeTrigger.h"
 
+#include "game/core/OV_Game.h"
 #include "shell/SH_Random.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Euler.h"
 #include "support/ML_Scalar.h"
 #include "support/ML_Transform.h"
@@ -206,6 +208,9 @@ bool ovAiModeShootStraight::Aim()
         turn->SetInterest(q, true);
     if (ovActorInterestPointInfo2Wrapper* target = actor.GetTargetControl(0))
         target->SetInterest(actor.GetPosition() + q.TransformVector(mlVector3D(c_aimDistance, 0.0f, 0.0f)));
+    kswTraceOutput("ovAiModeShootStraight -- (Marrow ID: %d) shoots straight along its node's facing %.3f in step %d\n",
+                   static_cast<int>(owner.GetPlacementId()), static_cast<double>(ovScriptRoutines::ExtractSafeAxisZ(q)),
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
     owner.GetModeActorAttack()->Call(this, 1, false);
     return true;
 }
@@ -238,6 +243,9 @@ bool ovAiModeShootGridWise::Aim()
         turn->SetInterest(bestQ, true);
     if (ovActorInterestPointInfo2Wrapper* target = actor.GetTargetControl(0))
         target->SetInterest(a + bestQ.TransformVector(mlVector3D(c_aimDistance, 0.0f, 0.0f)));
+    kswTraceOutput("ovAiModeShootGridWise -- (Marrow ID: %d) shoots along the quarter %.3f nearest the player in step %d\n",
+                   static_cast<int>(owner.GetPlacementId()), static_cast<double>(ovScriptRoutines::ExtractSafeAxisZ(bestQ)),
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
     owner.GetModeActorAttack()->Call(this, 1, false);
     return true;
 }
@@ -297,6 +305,10 @@ void ovAiModeSuppressingFire::Update(float dt)
                 target->SetInterest(actor.GetPosition() + actor.GetOrientation().TransformVector(
                                                               mlVector3D(c_aimDistance, 0.0f, 0.0f)));
             actor.StartAttack(m_attackNumber);
+            kswTraceOutput("ovAiModeSuppressingFire -- (Marrow ID: %d) fires shot %d of %d at bearing %.3f in step %d\n",
+                           static_cast<int>(owner.GetPlacementId()), static_cast<int>(m_nextAngleIndex),
+                           static_cast<int>(m_angleCount), static_cast<double>(m_angles[m_nextAngleIndex - 1]),
+                           static_cast<int>(ovGame::GetSimulationFrameCounter()));
             m_state = 2;
         }
         return;

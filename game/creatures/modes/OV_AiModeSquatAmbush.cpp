@@ -123,6 +123,9 @@ void ovAiModeAmbushAttack::Update(float dt)
         m_resumeState = 2;
         return;
     case 2:
+        kswTraceOutput("ovAiModeAmbushAttack -- (Marrow ID: %d) leaps out to its %s in step %d\n",
+                       static_cast<int>(owner.GetPlacementId()), m_jumpDirection ? "left" : "right",
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()));
         owner.GetModeAmbushJump()->Call(this, m_jumpDirection);
         m_resumeState = 3;
         return;
@@ -142,6 +145,8 @@ void ovAiModeAmbushAttack::Update(float dt)
         return;
     case 6:
         FaceNode();
+        kswTraceOutput("ovAiModeAmbushAttack -- (Marrow ID: %d) leaps back to its node in step %d\n",
+                       static_cast<int>(owner.GetPlacementId()), static_cast<int>(ovGame::GetSimulationFrameCounter()));
         owner.GetModeAmbushJump()->Call(this, !m_jumpDirection);
         m_resumeState = 7;
         return;

@@ -2,9 +2,11 @@
 
 #include "game/actors/OV_ActorBase.h"
 #include "game/actors/commands/OV_CommandBase.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureAi2.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 
 #include <cmath>
 
@@ -188,6 +190,8 @@ bool ovAiModeIdle::IsReady(ovActorBase& actor)
 
 void ovAiModeIdle::Start(ovActorBase& actor)
 {
+    kswTraceOutput("ovAiModeIdle -- (Marrow ID: %d) idles in step %d\n", static_cast<int>(GetOwner()->GetPlacementId()),
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
     actor.StartIdle(ActorIdle_Both);
 }
 
@@ -214,6 +218,8 @@ bool ovAiModeActivationSquatStart::IsReady(ovActorBase& actor)
 
 void ovAiModeActivationSquatStart::Start(ovActorBase& actor)
 {
+    kswTraceOutput("ovAiModeActivationSquatStart -- (Marrow ID: %d) stands up from its crouch in step %d\n",
+                   static_cast<int>(GetOwner()->GetPlacementId()), static_cast<int>(ovGame::GetSimulationFrameCounter()));
     actor.SetAlert(true, true);
     actor.StartStandup();
 }

@@ -281,8 +281,9 @@ bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int6
         const int64_t blockHeight = indexed ? 16 : 8;
         const int64_t blockWidth = psm == gs::PSMT4 ? 32 : (height == 64 ? 16 : 8);
         uint32_t lowest = 31, highest = 0;
-        for (int64_t y = std::max(y0, pageY) / blockHeight * blockHeight; y <= y1; y += blockHeight)
-            for (int64_t x = std::max(x0, pageX) / blockWidth * blockWidth; x <= x1; x += blockWidth)
+        // The coordinates are not negative and the blocks' sides powers of two: rounded down by a mask.
+        for (int64_t y = std::max(y0, pageY) & -blockHeight; y <= y1; y += blockHeight)
+            for (int64_t x = std::max(x0, pageX) & -blockWidth; x <= x1; x += blockWidth)
             {
                 const uint32_t block =
                     BlockInPage(psm, static_cast<uint32_t>(x - pageX), static_cast<uint32_t>(y - pageY));

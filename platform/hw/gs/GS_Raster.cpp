@@ -150,8 +150,12 @@ void WindowPositions(const gsPixelState& p, const gsVertex* v, int64_t* xs, int6
     }
 }
 
+// Boxes of at most this many pixels have their centres tested before the triangle is listed.
+constexpr int64_t c_centresTested = 4;
+
 // The rows and columns a triangle may touch, its box within the scissor, for listing it in its bands
-// before it is set up; false when it draws nothing (no area or outside the scissor).
+// before it is set up; false when it draws nothing (no area, outside the scissor, or a small box with no
+// centre inside).
 bool BoundTriangle(Command& c, const gsVertex* v)
 {
     const gsPixelState& p = *c.state;
@@ -163,7 +167,32 @@ bool BoundTriangle(Command& c, const gsVertex* v)
     c.rowLast = std::min<int64_t>(FloorDiv(std::max({ys[0], ys[1], ys[2]}), 16), p.scissorY1);
     c.columnFirst = std::max<int64_t>(CeilDiv(std::min({xs[0], xs[1], xs[2]}), 16), p.scissorX0);
     c.columnLast = std::min<int64_t>(FloorDiv(std::max({xs[0], xs[1], xs[2]}), 16), p.scissorX1);
-    return c.rowFirst <= c.rowLast && c.columnFirst <= c.columnLast;
+    if (c.rowFirst > c.rowLast || c.columnFirst > c.columnLast)
+        return false;
+    // A box of a few pixels (a star of a sky) is listed only when the triangle covers one of their
+    // centres, by the edge rule of PrepareTriangle.
+    if ((c.rowLast - c.rowFirst + 1) * (c.columnLast - c.columnFirst + 1) > c_centresTested)
+        return true;
+    const int64_t sign = (xs[1] - xs[0]) * (ys[2] - ys[0]) > (xs[2] - xs[0]) * (ys[1] - ys[0]) ? 1 : -1;
+    int64_t edgeA[3], edgeB[3], edgeC[3], threshold[3];
+    for (int e = 0; e < 3; ++e)
+    {
+        const int i = e, j = (e + 1) % 3;
+        edgeA[e] = -sign * (ys[j] - ys[i]);
+        edgeB[e] = sign * (xs[j] - xs[i]);
+        edgeC[e] = -(edgeA[e] * xs[i] + edgeB[e] * ys[i]);
+        threshold[e] = (edgeA[e] > 0 || (edgeA[e] == 0 && edgeB[e] > 0)) ? 0 : 1;
+    }
+    for (int64_t y = c.rowFirst; y <= c.rowLast; ++y)
+        for (int64_t x = c.columnFirst; x <= c.columnLast; ++x)
+        {
+            bool inside = true;
+            for (int e = 0; e < 3; ++e)
+                inside = inside && edgeA[e] * 16 * x + edgeB[e] * 16 * y + edgeC[e] >= threshold[e];
+            if (inside)
+                return true;
+        }
+    return false;
 }
 
 // box: sets the command's rectangle from the setup (the drawing threads leave the one it was listed by).
@@ -833,7 +862,8 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     {
         Command c;
         c.state = &m_pipeline.State();
-        if (prepare(c))
+        // A small triangle covering no centre is passed over before its setup.
+        if ((primitive.kind != gs::TRIANGLE || BoundTriangle(c, primitive.vertices)) && prepare(c))
         {
             gsMemoryAccess accesses[3];
             accessesOf(c, accesses);

@@ -207,28 +207,41 @@ GS_WIDE_INLINE __m256i WholeParts(__m256i low, __m256i high)
     return _mm256_permute4x64_epi64(_mm256_castps_si256(words), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
-// WholeRun in eight lanes: the whole part of fixed plus (fraction + k step) >> 16 while the steps stay
-// well inside 32 bits, else each from 64 bits; steps is Steps of the step.
-GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, int64_t step, __m256i steps)
+// The steps of a 16.16 attribute over a group's lanes, split at the point: k (step >> 16) and k (step &
+// 0xFFFF), so that no lane's sum leaves 32 bits whatever the step.
+struct SplitSteps
 {
-    constexpr int64_t c_stepLimit = int64_t{1} << 26;
-    if (step > -c_stepLimit && step < c_stepLimit)
-    {
-        const __m256i whole = Splat(static_cast<int>(static_cast<uint32_t>(fixed >> 16)));
-        const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), steps);
-        return _mm256_add_epi32(whole, _mm256_srai_epi32(part, 16));
-    }
-    __m256i low, high;
-    Sums(fixed, step, low, high);
-    return WholeParts(low, high);
+    __m256i whole, fraction;
+};
+
+GS_WIDE_INLINE SplitSteps StepsOf(int64_t step)
+{
+    return {Steps(static_cast<uint32_t>(step >> 16)), Steps(static_cast<uint32_t>(step & 0xFFFF))};
+}
+
+// WholeRun in eight lanes: (fixed + k step) >> 16 in 32 bits, as the whole parts and the fractions of
+// both add apart, the fractions' carry (under 2^19) shifted down.
+GS_WIDE_INLINE __m256i WholeGroup(int64_t fixed, const SplitSteps& steps)
+{
+    const __m256i whole =
+        _mm256_add_epi32(Splat(static_cast<int>(static_cast<uint32_t>(fixed >> 16))), steps.whole);
+    const __m256i part = _mm256_add_epi32(Splat(static_cast<int>(fixed & 0xFFFF)), steps.fraction);
+    return _mm256_add_epi32(whole, _mm256_srli_epi32(part, 16));
+}
+
+// True when a colour channel over n pixels from fixed stays in 0-255.
+GS_WIDE_INLINE bool ChannelInside(int64_t fixed, int64_t step, int64_t n)
+{
+    const int64_t last = fixed + step * (n - 1);
+    return std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16);
 }
 
 // A colour channel over the n pixels of a group (the other lanes hold garbage): in 32 bits when both
-// ends lie in 0-255 (steps is Steps of the step), else Channel of each.
-GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n, __m256i steps)
+// ends lie in 0-255 (steps is Steps of the step; inside: known to, the span's ends being so), else
+// Channel of each.
+GS_WIDE_INLINE __m256i ChannelGroup(int64_t fixed, int64_t step, int n, __m256i steps, bool inside)
 {
-    const int64_t last = fixed + step * (n - 1);
-    if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
+    if (inside || ChannelInside(fixed, step, n))
     {
         return _mm256_srai_epi32(_mm256_add_epi32(Splat(static_cast<int>(fixed)), steps), 16);
     }
@@ -763,7 +776,8 @@ struct WideConstants
     __m256i dithers[4][4]; // by row and first column, each & 3
     __m256i ref, keep, failKeep, frameFails, storedMask, high;
     // The steps of the attributes over a group's lanes, in 32 bits.
-    __m256i zSteps, rSteps, gSteps, bSteps, aSteps, uSteps, vSteps;
+    __m256i rSteps, gSteps, bSteps, aSteps;
+    wide::SplitSteps zSteps, uSteps, vSteps;
     // A written pixel's value owes nothing to what the frame held (blending whose frame terms cancel at
     // every alpha, no mask, no alpha kept on failing): the frame is read only for groups with a pixel
     // left out, which writes back what was there.
@@ -796,13 +810,13 @@ struct WideConstants
     GS_WIDE_INLINE void SetSteps(const Interpolants& in)
     {
         using namespace wide;
-        zSteps = Steps(static_cast<uint32_t>(in.dz));
+        zSteps = StepsOf(in.dz);
         rSteps = Steps(static_cast<uint32_t>(in.dr));
         gSteps = Steps(static_cast<uint32_t>(in.dg));
         bSteps = Steps(static_cast<uint32_t>(in.db));
         aSteps = Steps(static_cast<uint32_t>(in.da));
-        uSteps = Steps(static_cast<uint32_t>(in.du));
-        vSteps = Steps(static_cast<uint32_t>(in.dv));
+        uSteps = StepsOf(in.du);
+        vSteps = StepsOf(in.dv);
     }
 };
 
@@ -838,14 +852,21 @@ struct KeptConstants
     }
 };
 
+// True when the depths of n pixels from z all round to within the primitive's range.
+GS_WIDE_INLINE bool DepthInside(const Interpolants& in, int64_t z, int64_t n)
+{
+    const int64_t last = z + in.dz * (n - 1);
+    return std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000;
+}
+
 // The depth of the first n pixels of a group from z, as the span's pixels take it: rounded, within the
-// primitive's range.
-GS_WIDE_INLINE __m256i DepthGroup(const Interpolants& in, int64_t z, int n, __m256i steps)
+// primitive's range (inside: known to be within, the span's ends being so).
+GS_WIDE_INLINE __m256i DepthGroup(const Interpolants& in, int64_t z, int n, const wide::SplitSteps& steps,
+                                  bool inside)
 {
     using namespace wide;
-    const int64_t last = z + in.dz * (n - 1);
-    if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
-        return WholeGroup(z + 0x8000, in.dz, steps);
+    if (inside || DepthInside(in, z, n))
+        return WholeGroup(z + 0x8000, steps);
     // Clamped before the shift, to the values whose whole parts are the range's ends.
     __m256i low, high;
     Sums(z + 0x8000, in.dz, low, high);
@@ -892,6 +913,7 @@ GS_WIDE_INLINE int DepthPasses(const gsPixelState& s, const WideConstants<c_fram
     const bool ahead = (y & 1) == 0 && y + 2 < static_cast<uint32_t>(gsBufferTables::c_size);
     const uint32_t depthAhead = ahead ? s.depthRows[y + 2] : depthRow;
     int64_t z = in.z;
+    const bool inside = DepthInside(in, z, right - left);
     int lastPassing = -1;
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 8, ++group)
@@ -900,7 +922,7 @@ GS_WIDE_INLINE int DepthPasses(const gsPixelState& s, const WideConstants<c_fram
         const uint32_t x = static_cast<uint32_t>(x0);
         if (ahead)
             PrefetchDepth(s, x, depthAhead);
-        const __m256i zs = DepthGroup(in, z, n, lanes.zSteps);
+        const __m256i zs = DepthGroup(in, z, n, lanes.zSteps, inside);
         z += in.dz * n;
         const __m256i address = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
         const __m256i stored = s.z16 ? Gather(s.halves, address) : Gather(s.words, address);
@@ -970,6 +992,12 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     uint8_t passing[c_depthPassWidth / 8];
     const int lastPassing = depthPass ? DepthPasses(s, lanes, in, left, right, y, passing) : 0;
     const bool depthInLoop = zUsed && !depthPass;
+    // The depths and colours of the groups lie between those of the span's ends: when both ends need no
+    // clamping, no group does.
+    const int64_t width = right - left;
+    const bool zInside = depthInLoop && DepthInside(in, in.z, width);
+    const bool coloursInside = ChannelInside(in.r, in.dr, width) && ChannelInside(in.g, in.dg, width) &&
+                               ChannelInside(in.b, in.db, width) && ChannelInside(in.a, in.da, width);
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 8, ++group)
     {
@@ -1024,7 +1052,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         __m256i zs = _mm256_setzero_si256(), zAddress = zs, zStored = zs;
         if (depthInLoop)
         {
-            zs = DepthGroup(in, in.z, n, lanes.zSteps);
+            zs = DepthGroup(in, in.z, n, lanes.zSteps, zInside);
             zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
             zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
             if (s.zTest)
@@ -1043,8 +1071,8 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         }
         else if constexpr (c_texture == c_uv)
         {
-            u = WholeGroup(in.u, in.du, lanes.uSteps);
-            v = WholeGroup(in.v, in.dv, lanes.vSteps);
+            u = WholeGroup(in.u, lanes.uSteps);
+            v = WholeGroup(in.v, lanes.vSteps);
             in.u += in.du * n;
             in.v += in.dv * n;
         }
@@ -1093,10 +1121,10 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
         }
 
-        __m256i vr = ChannelGroup(in.r, in.dr, n, lanes.rSteps),
-                vg = ChannelGroup(in.g, in.dg, n, lanes.gSteps);
-        __m256i vb = ChannelGroup(in.b, in.db, n, lanes.bSteps),
-                va = ChannelGroup(in.a, in.da, n, lanes.aSteps);
+        __m256i vr = ChannelGroup(in.r, in.dr, n, lanes.rSteps, coloursInside),
+                vg = ChannelGroup(in.g, in.dg, n, lanes.gSteps, coloursInside);
+        __m256i vb = ChannelGroup(in.b, in.db, n, lanes.bSteps, coloursInside),
+                va = ChannelGroup(in.a, in.da, n, lanes.aSteps, coloursInside);
         MoveColours(in, n);
         switch (tfx)
         {

@@ -164,10 +164,9 @@ GS_WIDER_INLINE __m512i WholeGroup(int64_t fixed, int64_t step, __m512i steps)
 }
 
 // wide::ChannelGroup in sixteen lanes.
-GS_WIDER_INLINE __m512i ChannelGroup(int64_t fixed, int64_t step, int n, __m512i steps)
+GS_WIDER_INLINE __m512i ChannelGroup(int64_t fixed, int64_t step, int n, __m512i steps, bool inside)
 {
-    const int64_t last = fixed + step * (n - 1);
-    if (std::min(fixed, last) >= 0 && std::max(fixed, last) < (256 << 16))
+    if (inside || wide::ChannelInside(fixed, step, n))
         return _mm512_srai_epi32(_mm512_add_epi32(Splat(static_cast<int>(fixed)), steps), 16);
     alignas(64) int32_t out[16];
     for (int j = 0; j < 16; ++j)
@@ -176,10 +175,9 @@ GS_WIDER_INLINE __m512i ChannelGroup(int64_t fixed, int64_t step, int n, __m512i
 }
 
 // wide::DepthGroup in sixteen lanes.
-GS_WIDER_INLINE __m512i DepthGroup(const Interpolants& in, int64_t z, int n, __m512i steps)
+GS_WIDER_INLINE __m512i DepthGroup(const Interpolants& in, int64_t z, int n, __m512i steps, bool inside)
 {
-    const int64_t last = z + in.dz * (n - 1);
-    if (std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000)
+    if (inside || DepthInside(in, z, n))
         return WholeGroup(z + 0x8000, in.dz, steps);
     // Clamped before the shift (see wide::DepthGroup).
     __m512i low, high;
@@ -336,6 +334,7 @@ GS_WIDER_INLINE int DepthPasses(const gsPixelState& s, const Interpolants& in, _
     const bool ahead = (y & 1) == 0 && y + 2 < static_cast<uint32_t>(gsBufferTables::c_size);
     const uint32_t depthAhead = ahead ? s.depthRows[y + 2] : depthRow;
     int64_t z = in.z;
+    const bool inside = DepthInside(in, z, right - left);
     int lastPassing = -1;
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 16, ++group)
@@ -347,7 +346,7 @@ GS_WIDER_INLINE int DepthPasses(const gsPixelState& s, const Interpolants& in, _
             PrefetchDepth(s, x, depthAhead);
             PrefetchDepth(s, x + 8, depthAhead);
         }
-        const __m512i zs = DepthGroup(in, z, n, zSteps);
+        const __m512i zs = DepthGroup(in, z, n, zSteps, inside);
         z += in.dz * n;
         const __m512i address = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
         const __m512i stored =
@@ -532,6 +531,12 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
     uint16_t passing[c_depthPassWidth / 16];
     const int lastPassing = depthPass ? DepthPasses(s, in, zSteps, storedMask, left, right, y, passing) : 0;
     const bool depthInLoop = zUsed && !depthPass;
+    // No group needs clamping when neither end of the span does (see wide::StagedSpanWide).
+    const int64_t width = right - left;
+    const bool zInside = depthInLoop && DepthInside(in, in.z, width);
+    const bool coloursInside =
+        wide::ChannelInside(in.r, in.dr, width) && wide::ChannelInside(in.g, in.dg, width) &&
+        wide::ChannelInside(in.b, in.db, width) && wide::ChannelInside(in.a, in.da, width);
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 16, ++group)
     {
@@ -587,7 +592,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
         __m512i zs = _mm512_setzero_si512(), zAddress = zs, zStored = zs;
         if (depthInLoop)
         {
-            zs = DepthGroup(in, in.z, n, zSteps);
+            zs = DepthGroup(in, in.z, n, zSteps, zInside);
             zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
             zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
             if (s.zTest)
@@ -637,8 +642,10 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
             texel = _mm512_load_si512(texels);
         }
 
-        __m512i vr = ChannelGroup(in.r, in.dr, n, rSteps), vg = ChannelGroup(in.g, in.dg, n, gSteps);
-        __m512i vb = ChannelGroup(in.b, in.db, n, bSteps), va = ChannelGroup(in.a, in.da, n, aSteps);
+        __m512i vr = ChannelGroup(in.r, in.dr, n, rSteps, coloursInside),
+                vg = ChannelGroup(in.g, in.dg, n, gSteps, coloursInside);
+        __m512i vb = ChannelGroup(in.b, in.db, n, bSteps, coloursInside),
+                va = ChannelGroup(in.a, in.da, n, aSteps, coloursInside);
         MoveColours(in, n);
         switch (tfx)
         {

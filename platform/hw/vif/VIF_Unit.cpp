@@ -369,9 +369,15 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
     uint32_t* memory = m_vu.Data();
     const bool isUnsigned = m_upUnsigned;
 
-    // Skipping write: WL quadwords written, then CL - WL skipped.
-    uint32_t cycle = m_upIndex % m_wl;
-    uint32_t block = m_upIndex / m_wl;
+    // Skipping write: WL quadwords written, then CL - WL skipped. Most codes arrive whole, from their
+    // first element, and most write every quadword: no division then.
+    uint32_t cycle = 0;
+    uint32_t block = m_upIndex;
+    if (m_upIndex != 0 && m_wl != 1)
+    {
+        cycle = m_upIndex % m_wl;
+        block = m_upIndex / m_wl;
+    }
 
     // Unmasked, no addition: each element fills its quadword whole.
     if (!m_upMasked && m_mode == 0)
@@ -546,9 +552,11 @@ void vifUnit::UnpackData(const uint32_t* words, size_t count)
         UnpackOne(m_upCarry);
         m_upCarryBytes = 0;
     }
-    uint32_t whole = static_cast<uint32_t>((available - position) / m_upElementBytes);
-    if (whole > m_upElements - m_upIndex)
-        whole = m_upElements - m_upIndex;
+    // The elements still expected, when they are all here (the usual case, found without a division),
+    // else those that are.
+    uint32_t whole = m_upElements - m_upIndex;
+    if (available - position < static_cast<size_t>(whole) * m_upElementBytes)
+        whole = static_cast<uint32_t>((available - position) / m_upElementBytes);
     const uint8_t* source = bytes + position;
     switch (m_upFormat)
     {

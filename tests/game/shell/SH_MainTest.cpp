@@ -5091,6 +5091,250 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     }
 }
 
+// The stage as ./test plays it: its pad script picks the "Stage" section, the test arena with two cut-scenes,
+// every player weapon and the developer's drawing aids. The level opens on the cut-scene every character
+// plays (its camera shots, the player's poses and shot, the Skrag borrowed for a leap, the fades) with Quin's
+// own script beside it; then the player kills the Skrag, strafes both ways, runs, turns round, runs through
+// every level of every weapon, flies the free camera, which leaves the player where it stood until cross
+// puts it where the camera is, turns god mode on on the debug menu's player page, shows the restart page,
+// walks the pause menu and quits, which ends the section's one play cycle. The captures show the safe area's
+// frames and the collision boxes over every frame, the head-up display gone through the cut-scene and the
+// free camera, the fade to white, the player page's god-mode line turning over and the restart page. Under the sanitizers the first 300
+// steps, to the run back after the strafes.
+TEST_F(shMainTest, TheStageScriptPlaysItsCutSceneThenThePlayersMovesWeaponsFreeCameraAndQuit)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc(1100, 300);
+    const fs::path pad = ArenaPad("stage");
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Stage\"",
+                                "ovCreatureSystem -- (Marrow ID: 3) takes \"ovActorSkrag\" from the pool at (12.000, ",
+                                "ovCutSceneSystem -- Loading Script:  \"levels/stage/stage.cs\"",
+                                "ovCutSceneSystem -- Loading Script:  \"levels/stage/quin.cs\"",
+                                "ovCutSceneSystem -- step 13: a cut-scene starts",
+                                "ovCutSceneSystem -- step 128: a cut-scene ends",
+                                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 0 in step ",
+                                "ovCreatureAi2 -- (Marrow ID: 3) dies in step 154",
+                                "ovCreatureSystem -- (Marrow ID: 3) returns \"ovActorSkrag\" to the pool"}))
+        << trace;
+    // Both scripts load without a compile error.
+    EXPECT_EQ(trace.find("Error"), std::string::npos) << trace;
+    // Where the player stands at a step of the trace's periodic lines, "" when the step has none.
+    const auto stands = [&](int step)
+    {
+        const std::string line = "ovLevelManager -- step " + std::to_string(step) + ": the player stands at (";
+        const size_t at = trace.find(line);
+        return at == std::string::npos ? std::string()
+                                       : trace.substr(at + line.size(), trace.find(')', at) - at - line.size());
+    };
+    // Still through the cut-scene and the fight; L1 strafes it 4.6 to its left (+y, facing +x), R1 back past
+    // where it started, the stick runs it on.
+    EXPECT_EQ(stands(150), "0.000, 0.000, 0.000");
+    EXPECT_EQ(stands(180), "-0.000, 4.604, 0.000");
+    EXPECT_EQ(stands(210), "-0.000, -2.989, 0.000");
+    EXPECT_EQ(stands(260), "-0.000, -14.810, 0.000");
+    EXPECT_NE(trace.find("ovPlayerAnimationMoveControl -- \"PSideSkipL\" plays"), std::string::npos);
+    EXPECT_NE(trace.find("ovPlayerAnimationMoveControl -- \"PRun\" plays"), std::string::npos);
+    if (!sanitized)
+    {
+        // Circle turns the player round on the spot, facing half a turn from where it faced.
+        EXPECT_NE(trace.find("step 320: the player stands at (-0.000, -13.127, 0.000) facing -1.0400"),
+                  std::string::npos);
+        EXPECT_NE(trace.find("step 325: the player stands at (-0.000, -13.127, 0.000) facing 2.0855"),
+                  std::string::npos);
+        // Each press of triangle takes the next level of the weapon, past its last the next weapon's first.
+        std::vector<std::string> cycle;
+        for (int weapon : {0, 1, 3})
+            for (int level = 0; level < 6; ++level)
+                cycle.push_back("fires weapon " + std::to_string(weapon) + " at level " + std::to_string(level) +
+                                " in step ");
+        cycle.push_back("fires weapon 0 at level 0 in step ");
+        EXPECT_TRUE(InOrder(trace.substr(trace.find("dies in step 154")), cycle)) << trace;
+        // The free camera flies while the player stays put under the stick; cross moves the player to it.
+        EXPECT_EQ(stands(605), stands(635));
+        EXPECT_NE(stands(640), stands(635));
+        EXPECT_EQ(stands(640), stands(660));
+        // The pause menu, the in-game video page and the quit.
+        EXPECT_TRUE(InOrder(trace, {"ovUIInGame -- paused", "\"PauseScreen\" moves in (ingame/00ingame)",
+                                    "\"OptionsScreen\" moves in (ingame/00ingame)",
+                                    "\"VideoCalibrationScreen\" moves in (ingame/00ingame)",
+                                    "\"OptionsScreen\" moves in (ingame/00ingame)",
+                                    "\"PauseScreen\" moves in (ingame/00ingame)", "ovUIInGame -- menus closed: play resumes",
+                                    "ovUIInGame -- paused", "\"QuitConfirmScreen\" moves in (ingame/00ingame)",
+                                    "shGameShell -- sub-level 9 ended with finish reason 2",
+                                    "shGameShell::ExecuteGame() -- 1 play cycles played: quit",
+                                    "main() -- platform shut down"}))
+            << trace;
+    }
+
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    const auto read = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
+        const bool read = host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height);
+        EXPECT_TRUE(read) << name;
+        return read;
+    };
+    const auto channel = [&](int x, int y, int shift)
+    { return static_cast<int>((pixels[static_cast<size_t>(y * width + x)] >> shift) & 0xFFu); };
+    // Pixels of the box whose colour passes the test.
+    const auto count = [&](int x0, int x1, int y0, int y1, auto test)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(channel(x, y, 0), channel(x, y, 8), channel(x, y, 16)) ? 1 : 0;
+        return n;
+    };
+    const auto green = [](int r, int g, int b) { return g > 200 && r < 60 && b < 60; };
+    const auto blue = [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; };
+    const auto radar = [](int r, int g, int b) { return b > 200 && g > 100 && r < 100; };
+    const auto white = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
+    const auto magenta = [](int r, int g, int b) { return r > 180 && b > 180 && g < 120; };
+    // The safe area's frames down the left: the outer green one, the inner blue one, in the cut-scene's
+    // picture and in the level's.
+    for (int refresh : {480, 700})
+        if (read(refresh))
+        {
+            SCOPED_TRACE(refresh);
+            EXPECT_GT(count(12, 13, 40, 470, green), 400);
+            EXPECT_GT(count(31, 32, 40, 470, blue), 400);
+        }
+    // The head-up display's radar, off through the cut-scene and back after it; the fade to white fills the
+    // picture; the collision boxes round the player's body drawn in magenta.
+    if (read(560))
+    {
+        EXPECT_EQ(count(35, 135, 395, 485, radar), 0);
+        EXPECT_LT(count(40, 470, 40, 470, white), 2000);
+    }
+    for (int refresh : {480, 900})
+        if (read(refresh))
+        {
+            SCOPED_TRACE(refresh);
+            EXPECT_GT(count(220, 300, 230, 400, magenta), 100);
+        }
+    if (read(600))
+    {
+        EXPECT_GT(count(40, 470, 40, 470, white), 180000);
+    }
+    if (read(700))
+    {
+        EXPECT_GT(count(35, 135, 395, 485, radar), 50);
+    }
+    if (!sanitized)
+    {
+        // Gone while the free camera flies, back after it.
+        for (const auto& [refresh, shown] : {std::pair<int, bool>{1560, true}, {1620, false}, {1680, true}})
+            if (read(refresh))
+            {
+                SCOPED_TRACE(refresh);
+                EXPECT_EQ(count(35, 135, 395, 485, radar) > 50, shown);
+            }
+        // The player page's line "Is Invulnerable (GOD MODE!):" reads "false", then "true" once the button is
+        // pressed; the restart page's dark blue backdrop under its list of sections.
+        const auto yellow = [](int r, int g, int b) { return r > 200 && g > 150 && b < 100; };
+        const auto backdrop = [](int r, int g, int b) { return r < 40 && g < 40 && b > 40 && b < 160; };
+        int before = -1;
+        if (read(1850))
+        {
+            before = count(236, 340, 132, 144, yellow);
+            EXPECT_GT(before, 10);
+            EXPECT_LT(count(60, 390, 100, 460, backdrop), 20000);
+        }
+        if (read(1880))
+        {
+            EXPECT_GT(count(236, 340, 132, 144, yellow), 10);
+            EXPECT_NE(count(236, 340, 132, 144, yellow), before);
+        }
+        if (read(1990))
+        {
+            EXPECT_GT(count(60, 390, 100, 460, backdrop), 100000);
+        }
+    }
+}
+
+// The firing range as ./test plays it: its pad script picks the "Range" section, which plays Quin on the
+// range as the first sub-level of a level (so that she carries its smart bombs). Standing in the ground fog
+// at the start, each thigh of her body sheds fog. She takes the spread twice (to level 1) and the grenades,
+// kills the charging Skrag with the spread, turns to the window of strong glass and lobs grenades at it: the
+// splashes crack it without breaking it. Walking forward she wakes the other two Skrags; a grenade's splash
+// hits both as they run at her, and her smart bomb's blast kills them. The captures show the cracks where the
+// trace puts them. Under the sanitizers the first 300 steps, to the Skrags' waking.
+TEST_F(shMainTest, TheRangeScriptFiresQuinsWeaponsAtSkragsAndStrongGlass)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc(400, 300);
+    const fs::path pad = ArenaPad("range");
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    EXPECT_TRUE(InOrder(
+        trace, {"page \"orv.ini\", section \"Range\"", "ovWeaponSystem -- QuinSpread: 1 weapons, ",
+                "ovWeaponSystem -- QuinAreaEffect: 1 weapons, ", "ovWeaponSystem -- QuinSmartBomb: 1 weapons, ",
+                "ovCreatureSystem -- (Marrow ID: 5) takes \"ovActorSkrag\" from the pool at (12.000, 0.000, 0.000)",
+                "ovCreatureSystem -- (Marrow ID: 7) takes \"ovActorSkrag\" from the pool at (13.000, 3.000, 0.000)"}))
+        << trace;
+    // Both thighs in the fog from the first step, each at its own side of the body.
+    for (const auto& [side, y] : {std::pair<const char*, float>{"right", -0.1f}, {"left", 0.1f}})
+    {
+        SCOPED_TRACE(side);
+        const std::string sheds = std::string("ovFogVortex -- the ") + side + " thigh sheds fog at (";
+        const size_t at = trace.find(sheds);
+        ASSERT_NE(at, std::string::npos);
+        float px = 0.0f;
+        float py = 0.0f;
+        float pz = 0.0f;
+        int step = 0;
+        ASSERT_EQ(std::sscanf(trace.c_str() + at + sheds.size(), "%f, %f, %f) in step %d", &px, &py, &pz, &step), 4);
+        EXPECT_NEAR(px, 0.0f, 0.3f);
+        EXPECT_NEAR(py, y, 0.05f);
+        EXPECT_GT(pz, 0.5f);
+        EXPECT_LT(step, 5);
+    }
+    // The spread to level 1, its shots killing the first Skrag.
+    EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 1 to level 0",
+                                "ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 1 to level 1",
+                                "ovPlayerCreature -- (Marrow ID: 1) takes a weapon pick-up: weapon 3 to level 0",
+                                "ovPlayerCreature -- (Marrow ID: 1) fires weapon 1 at level 1 in step ",
+                                "ovActorSimple -- (Marrow ID: 5) is hit for 8.0 points in step ",
+                                "ovCreatureAi2 -- (Marrow ID: 5) dies in step ",
+                                "ovCreatureSystem -- (Marrow ID: 5) returns \"ovActorSkrag\" to the pool"}));
+    // The grenades crack the strong glass in its plane at y = 6; no pane of it shatters.
+    const std::vector<GalleryPoint> cracks = OnScreenPoints(trace, "ovShatteredPane -- a pane of strong glass cracks");
+    EXPECT_GE(cracks.size(), 3u);
+    EXPECT_TRUE(InOrder(trace, {"ovPlayerCreature -- (Marrow ID: 1) fires weapon 3 at level 0 in step ",
+                                "ovShatteredPane -- a pane of strong glass cracks at (0.51, 6.00, "}));
+    EXPECT_EQ(trace.find("ovShatteredPane -- a pane of glass shatters"), std::string::npos);
+    // A splash hits both Skrags, then the smart bomb's blast where she stands kills them at once; one bomb is
+    // left and she is unhurt.
+    if (!sanitized)
+        for (const std::string id : {"6", "7"})
+        {
+            SCOPED_TRACE(id);
+            const std::string skrag = "(Marrow ID: " + id + ") ";
+            EXPECT_TRUE(InOrder(trace, {"ovActorSimple -- " + skrag + "is hit for 20.0 points in step ",
+                                        "ovWeaponQuinSmartBomb -- blast at (",
+                                        "ovActorSimple -- " + skrag + "is hit for 200.0 points in step ",
+                                        "ovCreatureAi2 -- " + skrag + "dies in step ",
+                                        "ovCreatureSystem -- " + skrag + "returns \"ovActorSkrag\" to the pool",
+                                        "the player has health 100.000 of 100.000, 2 lives and 1 smart bombs"}));
+        }
+
+    // The captures: the cracks change the picture where the trace puts them.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const int shot = FirstShotStep(trace, 1);
+    ASSERT_GE(shot, 0);
+    int seen = 0;
+    EXPECT_GE(GalleryChangesShowing(m_top / "capture", cracks, presses.front(), shot, seen), 1)
+        << "of " << seen << " captures with a crack in view";
+}
+
 // The sector arena as ./test plays it: its pad script picks the "Sector" section, which plays two sectors of a
 // level with the player locked on. The first sector's generator starts as the player stands near it and
 // spawns the destructible portal, which lets its two Skrags through one after the other; each leaps at the
@@ -5202,6 +5446,241 @@ TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothS
                                     presses.front(), shot, seen),
               1)
         << "of " << seen << " captures with its shot in view";
+}
+
+// Where the trace puts a creature every fifth step: (step, x, y) from "with health H stands at (X, Y, Z)".
+struct TracedPlace
+{
+    int step;
+    float x;
+    float y;
+};
+
+std::vector<TracedPlace> TracedPlaces(const std::string& trace, int id)
+{
+    const std::string stands = "(Marrow ID: " + std::to_string(id) + ") with health ";
+    std::vector<TracedPlace> places;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        const size_t lineStart = trace.rfind("ovLevelManager -- step ", at);
+        TracedPlace place{};
+        if (std::sscanf(trace.c_str() + lineStart, "ovLevelManager -- step %d", &place.step) == 1 &&
+            std::sscanf(trace.c_str() + at + stands.size(), "%*f stands at (%f, %f", &place.x, &place.y) == 2)
+            places.push_back(place);
+    }
+    return places;
+}
+
+// The step a trace line starting with `line` names after "in step ", or -1.
+int StepOf(const std::string& trace, const std::string& line)
+{
+    const size_t at = trace.find(line);
+    if (at == std::string::npos)
+        return -1;
+    const size_t step = trace.find("in step ", at);
+    return step != std::string::npos ? std::atoi(trace.c_str() + step + 8) : -1;
+}
+
+// The ambush arena as ./test plays it: its pad script picks the "Ambush" section and fires at what it locks on
+// to, each of the spawner's gunners in turn, 12 ahead on the line of fire, each on the action option its own
+// node gives it. The trace names each taking its body, going through its option (an ambush's leap out to
+// the side the option names and back, the five shots of suppressing fire, a straight or quarter-wise shot
+// along its node's facing, a stand-up from its crouch or an idle before the walk to its firing node, a
+// patrol's walk along its beat), its death and its body's return, the next coming only after it. The leaps
+// carry the body to that side and back, the fan of suppressing shots crosses the line of fire from one side
+// to the other, the walkers die at their firing node, the patrols walk their beat until the bolts wake
+// them; the first two throw a health and a weapon pick-up where they die, the player lives to the end, and
+// the captures show the first Riduri where the trace puts it as it leaps out. Under the sanitizers the first
+// 300 steps, to the first Riduri's return.
+TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc(6250, 300);
+    const fs::path pad = ArenaPad("ambush");
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    const struct
+    {
+        int id;
+        const char* body;
+        std::vector<std::string> option;
+    } stations[] = {
+        {100, "ovActorRiduri2", {"ovAiModeAmbushAttack -- (Marrow ID: 100) leaps out to its left in step ",
+                                 "ovAiModeAmbushAttack -- (Marrow ID: 100) leaps back to its node in step "}},
+        {101, "ovActorRiduri2", {"ovAiModeAmbushAttack -- (Marrow ID: 101) leaps out to its right in step "}},
+        {102, "ovActorRiduri2", {"ovAiModeSuppressingFire -- (Marrow ID: 102) fires shot 1 of 5 at bearing ",
+                                 "ovAiModeSuppressingFire -- (Marrow ID: 102) fires shot 5 of 5 at bearing "}},
+        {103, "ovActorRiduri2", {"ovAiModeShootStraight -- (Marrow ID: 103) shoots straight along its node's facing -3.142"}},
+        {104, "ovActorRiduri2", {"ovAiModeActivationSquatStart -- (Marrow ID: 104) stands up from its crouch in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 104) walks from node 104 to node 300 in step "}},
+        {105, "ovActorRiduri2", {"ovAiModeIdle -- (Marrow ID: 105) idles in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 105) walks from node 105 to node 301 in step "}},
+        {106, "ovActorRiduri2", {"ovAiModePatrolMain -- (Marrow ID: 106) patrols from node 302 in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 106) walks from node 302 to node 303 in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 106) walks from node 303 to node 302 in step "}},
+        {107, "ovActorZudured", {"ovAiModeAmbushAttack -- (Marrow ID: 107) leaps out to its left in step ",
+                                 "ovAiModeAmbushAttack -- (Marrow ID: 107) leaps back to its node in step "}},
+        {108, "ovActorZudured", {"ovAiModeActivationSquatStart -- (Marrow ID: 108) stands up from its crouch in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 108) walks from node 108 to node 304 in step "}},
+        {109, "ovActorZudured", {"ovAiModeShootStraight -- (Marrow ID: 109) shoots straight along its node's facing -3.142"}},
+        {110, "ovActorZudured", {"ovAiModeIdle -- (Marrow ID: 110) idles in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 110) walks from node 110 to node 305 in step "}},
+        {111, "ovActorBrainoid", {"ovAiModeAmbushAttack -- (Marrow ID: 111) leaps out to its left in step "}},
+        {112, "ovActorBrainoid", {"ovAiModeActivationSquatStart -- (Marrow ID: 112) stands up from its crouch in step ",
+                                  "ovAiModeGotoNextNode -- (Marrow ID: 112) walks from node 112 to node 306 in step "}},
+        {113, "ovActorBrainoid", {"ovAiModeShootStraight -- (Marrow ID: 113) shoots straight along its node's facing -3.142"}},
+        {114, "ovActorBrainoid", {"ovAiModePatrolMain -- (Marrow ID: 114) patrols from node 307 in step ",
+                                  "ovAiModeGotoNextNode -- (Marrow ID: 114) walks from node 307 to node 308 in step "}},
+        {115, "ovActorDrepp", {"ovAiModeAmbushAttack -- (Marrow ID: 115) leaps out to its left in step ",
+                               "ovAiModeAmbushAttack -- (Marrow ID: 115) leaps back to its node in step "}},
+        {116, "ovActorDezuzuz", {"ovAiModeAmbushAttack -- (Marrow ID: 116) leaps out to its left in step ",
+                                 "ovAiModeAmbushAttack -- (Marrow ID: 116) leaps back to its node in step "}},
+        {117, "ovActorDezuzuz", {"ovAiModeActivationSquatStart -- (Marrow ID: 117) stands up from its crouch in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 117) walks from node 117 to node 309 in step "}},
+        {118, "ovActorDezuzuz", {"ovAiModeShootStraight -- (Marrow ID: 118) shoots straight along its node's facing -3.142"}},
+        {119, "ovActorZevodivivu", {"ovAiModeAmbushAttack -- (Marrow ID: 119) leaps out to its left in step ",
+                                    "ovAiModeAmbushAttack -- (Marrow ID: 119) leaps back to its node in step "}},
+        {120, "ovActorZevodivivu", {"ovAiModeActivationSquatStart -- (Marrow ID: 120) stands up from its crouch in step ",
+                                    "ovAiModeGotoNextNode -- (Marrow ID: 120) walks from node 120 to node 310 in step "}},
+        {121, "ovActorZevodivivu", {"ovAiModeShootStraight -- (Marrow ID: 121) shoots straight along its node's facing -3.142"}},
+        {122, "ovActorZevodivivu", {"ovAiModeShootGridWise -- (Marrow ID: 122) shoots along the quarter -3.14"}},
+        {123, "ovActorRottermiteBlack", {"ovAiModeShootStraight -- (Marrow ID: 123) shoots straight along its node's facing -3.142"}},
+        {124, "ovActorRottermiteBlack", {"ovAiModeShootGridWise -- (Marrow ID: 124) shoots along the quarter -3.14"}},
+        {125, "ovActorBlueRiduri", {"ovAiModeAmbushAttack -- (Marrow ID: 125) leaps out to its left in step ",
+                                    "ovAiModeAmbushAttack -- (Marrow ID: 125) leaps back to its node in step "}},
+        {126, "ovActorShnoova", {"ovAiModeAmbushAttack -- (Marrow ID: 126) leaps out to its right in step ",
+                                 "ovAiModeAmbushAttack -- (Marrow ID: 126) leaps back to its node in step "}},
+        {127, "ovActorZudured", {"ovAiModePatrolMain -- (Marrow ID: 127) patrols from node 311 in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 127) walks from node 311 to node 312 in step "}},
+        {128, "ovActorDezuzuz", {"ovAiModePatrolMain -- (Marrow ID: 128) patrols from node 313 in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 128) walks from node 313 to node 314 in step "}},
+        {129, "ovActorZevodivivu", {"ovAiModePatrolMain -- (Marrow ID: 129) patrols from node 315 in step ",
+                                    "ovAiModeGotoNextNode -- (Marrow ID: 129) walks from node 315 to node 316 in step "}},
+    };
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Ambush\"", "ovCreatureSpawner -- (Marrow ID: 2) in play with "}));
+    std::string before = "ovCreatureSpawner -- (Marrow ID: 2) in play with ";
+    for (const auto& s : stations)
+    {
+        SCOPED_TRACE(s.id);
+        const std::string id = "(Marrow ID: " + std::to_string(s.id) + ")";
+        std::vector<std::string> lines = {before, "ovCreatureSystem -- " + id + " takes \"" + s.body + "\" from the pool"};
+        lines.insert(lines.end(), s.option.begin(), s.option.end());
+        lines.insert(lines.end(), {"ovCreatureAi2 -- " + id + " dies in step ",
+                                   "ovCreatureSystem -- " + id + " returns \"" + s.body + "\" to the pool"});
+        EXPECT_TRUE(InOrder(trace, lines));
+        before = lines.back();
+        if (sanitized)
+            break;
+    }
+
+    // The first Riduri's leap carries it to its left (-y, facing the player) and back to its node; under the
+    // sanitizers too. A leap starts once the body is free of its other moves (a hit's flinch), within 40 steps.
+    const auto sideAfter = [&](int id, const std::string& line, int within) {
+        const int step = StepOf(trace, line);
+        float most = 0.0f;
+        for (const TracedPlace& p : TracedPlaces(trace, id))
+            if (step >= 0 && p.step > step && p.step <= step + within && std::fabs(p.y) > std::fabs(most))
+                most = p.y;
+        return most;
+    };
+    EXPECT_LT(sideAfter(100, "ovAiModeAmbushAttack -- (Marrow ID: 100) leaps out to its left", 40), -1.0f);
+    const int back = StepOf(trace, "ovAiModeAmbushAttack -- (Marrow ID: 100) leaps back to its node");
+    ASSERT_GT(back, 0);
+    bool home = false;
+    for (const TracedPlace& p : TracedPlaces(trace, 100))
+        home = home || (p.step > back && p.step <= back + 40 && std::fabs(p.y) < 0.2f);
+    EXPECT_TRUE(home);
+    // The leap's pick-up: a health pick-up thrown where it died.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 100) dies in step ",
+                                ": the health pick-up (Marrow ID: 100) shows at ("}));
+    const std::string playerAt = "the player stands at (";
+    for (size_t at = trace.find(playerAt); at != std::string::npos; at = trace.find(playerAt, at + 1))
+    {
+        const size_t health = trace.find("with health ", at);
+        ASSERT_NE(health, std::string::npos);
+        EXPECT_GT(std::strtof(trace.c_str() + health + 12, nullptr), 0.0f) << trace.substr(at, 120);
+    }
+    // The captures: the first Riduri's figure where the trace puts it on its leap.
+    const std::vector<int> presses = LevelFirePresses(pad);
+    ASSERT_FALSE(presses.empty());
+    const int shot = FirstShotStep(trace);
+    ASSERT_GE(shot, 0);
+    const fs::path captures = m_top / "capture";
+    const GalleryKind riduri{"ovActorRiduri2", nullptr, true, 200, 90, 60};
+    int seen = 0;
+    EXPECT_GE(GalleryCapturesShowing(captures, GalleryCreaturePoints(trace, 100), riduri, presses.front(), shot, seen), 3)
+        << "of " << seen << " captures with the Riduri in view";
+    if (sanitized)
+        return;
+
+    // The other leaps to the side their options name (the Drepp's side step is the shortest, 0.8); the second
+    // throws the player's bolt where it dies.
+    for (int id : {101, 126})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_GT(sideAfter(id, "ovAiModeAmbushAttack -- (Marrow ID: " + std::to_string(id) + ") leaps out to its right", 40),
+                  0.5f);
+    }
+    for (int id : {107, 111, 115, 116, 119, 125})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_LT(sideAfter(id, "ovAiModeAmbushAttack -- (Marrow ID: " + std::to_string(id) + ") leaps out to its left", 40),
+                  -0.5f);
+    }
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 101) dies in step ",
+                                ": the weapon pick-up (Marrow ID: 101) shows at ("}));
+    // The fan of suppressing fire crosses the line of fire: its shots pass the player's side of the floor
+    // (x 1 to 3) on both sides of it.
+    const int fanFrom = StepOf(trace, "ovAiModeSuppressingFire -- (Marrow ID: 102) fires shot 1 of 5");
+    const int fanTo = StepOf(trace, "ovAiModeSuppressingFire -- (Marrow ID: 102) fires shot 5 of 5");
+    ASSERT_GT(fanFrom, 0);
+    ASSERT_GT(fanTo, fanFrom);
+    bool left = false;
+    bool right = false;
+    const std::string laser = ": a RiduriLaser projectile at (";
+    for (size_t at = trace.find(laser); at != std::string::npos; at = trace.find(laser, at + 1))
+    {
+        int step = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        if (std::sscanf(trace.c_str() + trace.rfind("ovLevelManager -- step ", at), "ovLevelManager -- step %d", &step) !=
+                1 ||
+            std::sscanf(trace.c_str() + at + laser.size(), "%f, %f", &x, &y) != 2 || step < fanFrom ||
+            step > fanTo + 30 || x < 1.0f || x > 3.0f)
+            continue;
+        left = left || y < -1.5f;
+        right = right || y > 1.5f;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+    // The crouched and the idle walk to their firing node 2 to their right and die there.
+    for (int id : {104, 105, 108, 110, 112, 117, 120})
+    {
+        SCOPED_TRACE(id);
+        const std::string returns = "ovCreatureSystem -- (Marrow ID: " + std::to_string(id) + ") returns \"";
+        const size_t at = trace.find(returns);
+        ASSERT_NE(at, std::string::npos);
+        float x = 0.0f;
+        float y = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + trace.find("to the pool at (", at) + 16, "%f, %f", &x, &y), 2);
+        EXPECT_LT(y, -1.5f);
+    }
+    // The patrols walk their beat from its far end towards the line of fire before the bolts reach them.
+    for (int id : {106, 114, 127, 128, 129})
+    {
+        SCOPED_TRACE(id);
+        const std::vector<TracedPlace> places = TracedPlaces(trace, id);
+        ASSERT_FALSE(places.empty());
+        EXPECT_NEAR(places.front().y, 8.0f, 0.01f);
+        const int hit = StepOf(trace, "ovActorSimple -- (Marrow ID: " + std::to_string(id) + ") is hit for ");
+        ASSERT_GT(hit, 0);
+        float lowest = 8.0f;
+        for (const TracedPlace& p : places)
+            if (p.step <= hit)
+                lowest = std::min(lowest, p.y);
+        EXPECT_LT(lowest, 6.0f);
+    }
 }
 
 // The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as

@@ -12,14 +12,19 @@ STILL_CLIPS = ["ALERT", "AMBUSH", "ANGER", "ANTIC", "ATTACK", "BATTLETOPATROL", 
                "BOMB", "BOTHSHOOT", "BOTHSHOOTLOOP", "BOUNCE", "BOWL", "BRACE", "BREATHE", "BROADSIDE", "CCWROTATE",
                "CIRCLE", "CLUBL", "CLUBR", "CWROTATE", "DRAWR", "DRINK", "DROP", "EYESOUT", "FIRE", "FLING",
                "FLINGB", "FLY", "HIT", "HIT-DIE", "HITSEQ", "HOVER", "HOWL", "IDLEA", "IDLEB", "LAND", "LAUNCH", "LEAP",
-               "LLREADY", "LLSHOOT", "LOWER", "LSHOOT", "LSHOOTLOOP", "LSIDELEAP", "LSIDESTEP", "LSWIPE",
+               "LLREADY", "LLSHOOT", "LOWER", "LSHOOT", "LSHOOTLOOP", "LSIDELEAP", "LSWIPE",
                "MACHGUN", "MACHINEGUN", "MAINCYCLE", "PATROL", "PATROLNEUTRAL", "PATROLWAIT", "PATROLWAITA",
                "PATROLWAITB", "PATROLWAITC", "PATROLWALK", "POPUP", "RAPIDGUN", "RECOVERL", "RELOAD", "REVEAL",
-               "RLREADY", "RLSHOOT", "ROAR", "RSHOOT", "RSHOOTLOOP", "RSIDELEAP", "RSIDESTEP", "RSWIPE",
+               "RLREADY", "RLSHOOT", "ROAR", "RSHOOT", "RSHOOTLOOP", "RSIDELEAP", "RSWIPE",
                "SCUTTLE", "SHOOT", "SHOOT2", "SHOOTA", "SHOOTB", "SHOOTC", "SHOOTLOOPA", "SHOOTLOOPB",
                "SHOOTLOOPC", "SHOOTLOOPL", "SHOOTLOOPR", "SHOOTSWITCHRL", "SHUDDER", "SKIDSTOP", "SLAP", "SLIPL",
-               "SMOKE", "SNATCH", "SPAWN", "SPINOUT", "SURPRISE", "SWAY", "TAIL", "THROW", "TUMBLEL", "TUMBLER",
-               "TURN90LR", "TWIST", "UPSHOOT", "UPSHOOTANTIC", "WAIT", "WAITCLUB", "WALK"]
+               "SMOKE", "SNATCH", "SPAWN", "SPINOUT", "SURPRISE", "SWAY", "TAIL", "THROW", "TURN90LR", "TWIST",
+               "UPSHOOT", "UPSHOOTANTIC", "WAIT", "WAITCLUB", "WALK"]
+
+
+# The clips an ambush moves the body along during (the side steps to 0.97 s, the tumbles to 0.6 s): held
+# at rest like the others, but a second long, so that each move ends within its clip.
+STEP_CLIPS = ["LSIDESTEP", "RSIDESTEP", "TUMBLEL", "TUMBLER"]
 
 
 def bones(height):
@@ -50,7 +55,8 @@ def clips(height):
         ("RUN", 0.6, "stride", 35.0, False),
         ("DIE", 1.0, "fall", 80.0, False),
     ]
-    return moving + [(name, {("Hips", "translation"): [(0.5, [0.0, 0.0, height])]}) for name in STILL_CLIPS]
+    return moving + [(name, {("Hips", "translation"): [(0.5, [0.0, 0.0, height])]}) for name in STILL_CLIPS] + [
+        (name, {("Hips", "translation"): [(1.0, [0.0, 0.0, height])]}) for name in STEP_CLIPS]
 
 
 def figure(name, height, girth, skin, legs):

@@ -197,6 +197,41 @@ TEST_F(gsRasterizerTest, TrianglesMatchTheRuleAtSubpixelPositions)
                                 {coordinate(random), coordinate(random)});
 }
 
+// A triangle of a few pixels is drawn only when it covers a centre, on one thread or listed for the
+// drawing threads: the centres on each kind of edge, a vertex on a centre, and tiny triangles at eighths
+// of a pixel, against the rule.
+TEST_F(gsRasterizerTest, TrianglesOfAFewPixelsCoverTheCentresOfTheRuleOnAnyThreads)
+{
+    const Point cases[][3] = {
+        {{32, 24}, {32, 56}, {56, 40}}, // centres on a vertical left edge
+        {{48, 24}, {48, 56}, {24, 40}}, // on a vertical right edge
+        {{24, 32}, {56, 32}, {40, 46}}, // on a horizontal top edge
+        {{24, 48}, {56, 48}, {40, 34}}, // on a horizontal bottom edge
+        {{32, 32}, {44, 36}, {36, 44}}, // a vertex on a centre
+        {{33, 33}, {47, 34}, {34, 47}}, // a box of four centres, none inside
+        {{40, 33}, {47, 40}, {40, 47}}, // a box of one column, no centre inside
+        {{32, 16}, {48, 32}, {32, 48}}, // centres on a diagonal right edge
+        {{48, 16}, {48, 48}, {32, 32}}, // on a diagonal left edge
+    };
+    for (int threads : {1, 4})
+    {
+        SCOPED_TRACE(threads);
+        m_raster.SetThreadCount(threads);
+        for (const auto& t : cases)
+            ExpectReferenceCoverage(t[0], t[1], t[2]);
+
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> corner(0, 60), offset(0, 5);
+        for (int i = 0; i < 200; ++i)
+        {
+            const int x = corner(random) * 16, y = corner(random) * 16;
+            ExpectReferenceCoverage({x + offset(random) * 8, y + offset(random) * 8},
+                                    {x + offset(random) * 8, y + offset(random) * 8},
+                                    {x + offset(random) * 8, y + offset(random) * 8});
+        }
+    }
+}
+
 TEST_F(gsRasterizerTest, SharedEdgesDrawEachPixelOnce)
 {
     // A fan of triangles around an off-centre point, added into the frame with Cs + Cd: every centre

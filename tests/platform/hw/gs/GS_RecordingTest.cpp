@@ -208,10 +208,12 @@ protected:
 };
 
 // The configuration menu's frames, a frame of the demo level (bilinear 32-bit texels), the busiest
-// frame of the demo fight (blended effects over the arena) and a pre-game frame (the globe and the agents).
+// frame of the demo fight (blended effects over the arena), a pre-game frame (the globe and the agents)
+// and the globe behind the main menu.
 TEST_F(gsRecordingTest, RecordedFramesGiveTheSameBytesOnOneFourAndEightThreadsInEveryWidthOfLanes)
 {
-    for (const char* name : {"gs_menu.gsrec", "gs_ingame.gsrec", "gs_fight.gsrec", "gs_pregame.gsrec"})
+    for (const char* name :
+         {"gs_menu.gsrec", "gs_ingame.gsrec", "gs_fight.gsrec", "gs_pregame.gsrec", "gs_globemenu.gsrec"})
     {
         const std::vector<uint8_t> bytes = ReadFile(std::string(ORV_SOURCE_DIR "/tests/data/") + name);
         ASSERT_TRUE(m_recording->Open(bytes.data(), bytes.size())) << name << ": " << m_recording->Error();
