@@ -150,6 +150,28 @@ void WindowPositions(const gsPixelState& p, const gsVertex* v, int64_t* xs, int6
     }
 }
 
+// Edge functions E = A x + B y + C of a triangle's window positions, positive inside (sign: the winding's,
+// 1 or -1). A centre on the edge (E = 0) is inside for left edges (A > 0) and horizontal top edges (A = 0,
+// B > 0): inside means E >= threshold.
+struct EdgeFunctions
+{
+    int64_t a[3], b[3], c[3], threshold[3];
+};
+
+EdgeFunctions EdgesOf(const int64_t* xs, const int64_t* ys, int64_t sign)
+{
+    EdgeFunctions edges;
+    for (int e = 0; e < 3; ++e)
+    {
+        const int i = e, j = (e + 1) % 3;
+        edges.a[e] = -sign * (ys[j] - ys[i]);
+        edges.b[e] = sign * (xs[j] - xs[i]);
+        edges.c[e] = -(edges.a[e] * xs[i] + edges.b[e] * ys[i]);
+        edges.threshold[e] = (edges.a[e] > 0 || (edges.a[e] == 0 && edges.b[e] > 0)) ? 0 : 1;
+    }
+    return edges;
+}
+
 // Boxes of at most this many pixels have their centres tested before the triangle is listed.
 constexpr int64_t c_centresTested = 4;
 
@@ -174,21 +196,13 @@ bool BoundTriangle(Command& c, const gsVertex* v)
     if ((c.rowLast - c.rowFirst + 1) * (c.columnLast - c.columnFirst + 1) > c_centresTested)
         return true;
     const int64_t sign = (xs[1] - xs[0]) * (ys[2] - ys[0]) > (xs[2] - xs[0]) * (ys[1] - ys[0]) ? 1 : -1;
-    int64_t edgeA[3], edgeB[3], edgeC[3], threshold[3];
-    for (int e = 0; e < 3; ++e)
-    {
-        const int i = e, j = (e + 1) % 3;
-        edgeA[e] = -sign * (ys[j] - ys[i]);
-        edgeB[e] = sign * (xs[j] - xs[i]);
-        edgeC[e] = -(edgeA[e] * xs[i] + edgeB[e] * ys[i]);
-        threshold[e] = (edgeA[e] > 0 || (edgeA[e] == 0 && edgeB[e] > 0)) ? 0 : 1;
-    }
+    const EdgeFunctions edges = EdgesOf(xs, ys, sign);
     for (int64_t y = c.rowFirst; y <= c.rowLast; ++y)
         for (int64_t x = c.columnFirst; x <= c.columnLast; ++x)
         {
             bool inside = true;
             for (int e = 0; e < 3; ++e)
-                inside = inside && edgeA[e] * 16 * x + edgeB[e] * 16 * y + edgeC[e] >= threshold[e];
+                inside = inside && edges.a[e] * 16 * x + edges.b[e] * 16 * y + edges.c[e] >= edges.threshold[e];
             if (inside)
                 return true;
         }
@@ -216,18 +230,14 @@ bool PrepareTriangle(Command& c, const gsVertex* v, bool box)
     if (t.rowFirst > t.rowLast || t.columnFirst >= t.columnEnd)
         return false;
 
-    // Edge functions E = A x + B y + C, positive inside. A centre on the edge (E = 0) is inside for left
-    // edges (A > 0) and horizontal top edges (A = 0, B > 0): inside means E >= threshold. A horizontal
-    // edge only limits the rows.
-    int64_t edgeA[3], edgeB[3], edgeC[3], threshold[3];
+    // A horizontal edge only limits the rows.
+    const EdgeFunctions edges = EdgesOf(xs, ys, sign);
+    const int64_t* edgeA = edges.a;
+    const int64_t* edgeB = edges.b;
+    const int64_t* edgeC = edges.c;
+    const int64_t* threshold = edges.threshold;
     for (int e = 0; e < 3; ++e)
     {
-        int i = e;
-        int j = (e + 1) % 3;
-        edgeA[e] = -sign * (ys[j] - ys[i]);
-        edgeB[e] = sign * (xs[j] - xs[i]);
-        edgeC[e] = -(edgeA[e] * xs[i] + edgeB[e] * ys[i]);
-        threshold[e] = (edgeA[e] > 0 || (edgeA[e] == 0 && edgeB[e] > 0)) ? 0 : 1;
         if (edgeA[e] == 0 && edgeB[e] > 0)
             t.rowFirst = std::max(t.rowFirst, CeilDiv(threshold[e] - edgeC[e], 16 * edgeB[e]));
         else if (edgeA[e] == 0)
