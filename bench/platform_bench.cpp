@@ -71,6 +71,24 @@ void FillLargeUnpacks(List& list)
     list.End();
 }
 
+// A packet of batches: its tag (a count filled in by CloseBatchPacket), a NOP and STCYCL 1, 3; gives the
+// tag's place.
+size_t OpenBatchPacket(List& list)
+{
+    list.Align();
+    const size_t tag = list.m_size;
+    list.Add(0x10000000);
+    list.Add(0);
+    list.Add(0x01000103);
+    return tag;
+}
+
+void CloseBatchPacket(List& list, size_t tag)
+{
+    list.Align();
+    list.m_words[tag] |= static_cast<uint32_t>((list.m_size - tag - 4) / 4);
+}
+
 // A batch's ITOP, its header and its n positions (V3-32) into the next of the three cycled buffers; gives
 // the buffer's base.
 uint32_t AddBatchPositions(List& list, uint32_t& buffer, uint32_t n)
@@ -94,11 +112,7 @@ void FillBatches(List& list)
     uint32_t buffer = 0;
     while (list.Room(8 + 8 * 260))
     {
-        list.Align();
-        size_t tag = list.m_size;
-        list.Add(0x10000000);
-        list.Add(0);
-        list.Add(0x01000103);
+        const size_t tag = OpenBatchPacket(list);
         list.Add(0x20000000);
         list.Add(0x10101010);
         list.Add(0x30000000);
@@ -114,8 +128,7 @@ void FillBatches(List& list)
             for (uint32_t i = 0; i < 2 * n; ++i)
                 list.Add(0x3F000000 + i);
         }
-        list.Align();
-        list.m_words[tag] |= static_cast<uint32_t>((list.m_size - tag - 4) / 4);
+        CloseBatchPacket(list, tag);
     }
     list.End();
 }
@@ -128,11 +141,7 @@ void FillStarBatches(List& list)
     uint32_t buffer = 0;
     while (list.Room(8 + 8 * 24))
     {
-        list.Align();
-        size_t tag = list.m_size;
-        list.Add(0x10000000);
-        list.Add(0);
-        list.Add(0x01000103);
+        const size_t tag = OpenBatchPacket(list);
         list.Add(0x11000000);
         for (int b = 0; b < 8; ++b)
         {
@@ -141,8 +150,7 @@ void FillStarBatches(List& list)
             for (uint32_t i = 0; i < n; ++i)
                 list.Add(0x80336699u + i);
         }
-        list.Align();
-        list.m_words[tag] |= static_cast<uint32_t>((list.m_size - tag - 4) / 4);
+        CloseBatchPacket(list, tag);
     }
     list.End();
 }
