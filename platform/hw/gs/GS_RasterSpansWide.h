@@ -859,6 +859,13 @@ GS_WIDE_INLINE bool DepthInside(const Interpolants& in, int64_t z, int64_t n)
     return std::min(z, last) >= (in.zLow << 16) - 0x8000 && std::max(z, last) < (in.zHigh << 16) + 0x8000;
 }
 
+// True when the four colour channels of n pixels from the interpolants' start all stay in 0-255.
+GS_WIDE_INLINE bool ColoursInside(const Interpolants& in, int64_t n)
+{
+    return wide::ChannelInside(in.r, in.dr, n) && wide::ChannelInside(in.g, in.dg, n) &&
+           wide::ChannelInside(in.b, in.db, n) && wide::ChannelInside(in.a, in.da, n);
+}
+
 // The depth of the first n pixels of a group from z, as the span's pixels take it: rounded, within the
 // primitive's range (inside: known to be within, the span's ends being so).
 GS_WIDE_INLINE __m256i DepthGroup(const Interpolants& in, int64_t z, int n, const wide::SplitSteps& steps,
@@ -996,8 +1003,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     // clamping, no group does.
     const int64_t width = right - left;
     const bool zInside = depthInLoop && DepthInside(in, in.z, width);
-    const bool coloursInside = ChannelInside(in.r, in.dr, width) && ChannelInside(in.g, in.dg, width) &&
-                               ChannelInside(in.b, in.db, width) && ChannelInside(in.a, in.da, width);
+    const bool coloursInside = ColoursInside(in, width);
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 8, ++group)
     {

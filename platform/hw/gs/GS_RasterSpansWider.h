@@ -534,9 +534,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
     // No group needs clamping when neither end of the span does (see wide::StagedSpanWide).
     const int64_t width = right - left;
     const bool zInside = depthInLoop && DepthInside(in, in.z, width);
-    const bool coloursInside =
-        wide::ChannelInside(in.r, in.dr, width) && wide::ChannelInside(in.g, in.dg, width) &&
-        wide::ChannelInside(in.b, in.db, width) && wide::ChannelInside(in.a, in.da, width);
+    const bool coloursInside = ColoursInside(in, width);
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 16, ++group)
     {
