@@ -3,8 +3,10 @@
 // spheres of 2,000 stars (what start-up does), beside BM_StarPositions, the star placement alone.
 // BM_GlobeFrame: one frame of the 3D manager's update (animations, comets, turns, stars) and the globe
 // text's drawing of location A's five open, typing panels and the ornaments into a display list, beside
-// copying 16 KiB. Counters: startShare, the part of a 50 ms budget the build takes; frameShare, the part
-// of a 33.3 ms frame the frame takes.
+// copying 16 KiB. BM_StarSphereBatches: a frame of one sphere of stars drawn by the console device and
+// its list walked through VIF1, VU1, the GIF and the synthesiser, one batch a star; batchTime, the time
+// of a batch (the pre-game sends 16,000 a frame). Counters: startShare, the part of a 50 ms budget the
+// build takes; frameShare, the part of a 33.3 ms frame the frame takes.
 
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
@@ -30,6 +32,7 @@
 #include "animation/BK_AnimationSourceSet.h"
 #include "files/HR_MemoryStream.h"
 #include "files/HR_Serialiser.h"
+#include "platform/hw/gs/GS_Hardware.h"
 #include "platform/lib/EE_Kernel.h"
 #include "render/device/SP_Immediate.h"
 #include "render/device/SP_VideoMemory.h"
@@ -38,6 +41,7 @@
 #include "render/extras/textures/SP_TextureNative_Playstation2.h"
 #include "render/scene/SP_Camera.h"
 #include "render/scene/SP_Scene.h"
+#include "render/scene/SP_SceneDisplay.h"
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/ps2/SP_PS2GeometrySource.h"
 #include "render/scene/ps2/SP_PS2VertexSet.h"
@@ -167,6 +171,51 @@ void BM_GlobeStarFieldBuild(benchmark::State& state)
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GlobeStarFieldBuild)->Unit(benchmark::kMillisecond);
+
+void BM_StarSphereBatches(benchmark::State& state)
+{
+    spRenderDevice_PlayStation2& device = benchConsoleDevice();
+    ConsoleMeshes meshes;
+    shRandom random;
+    {
+        auto* scene = new spScene;
+        auto* camera = new spCamera;
+        camera->SetParent(scene);
+        spViewport viewport;
+        viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
+        spSceneDisplay display;
+        display.SetViewport(&viewport);
+        display.SetCamera(camera);
+        spSceneNode* sphere = ovUIStarField::CreateStarSphere(ovUIStarField::c_starsPerSphere, ovUIStarField::c_radius,
+                                                              ovUIStarField::c_starSize, c_ovUIStarField_StarColour[0]);
+        sphere->SetParent(scene);
+        // The list of a frame is walked when the next begins.
+        auto frame = [&]
+        {
+            device.BeginFrame();
+            display.Render();
+            device.EndFrame();
+        };
+        for (int i = 0; i < 3; ++i)
+            frame();
+        vuUnit& vu = gsHardware::GetInstance()->Vu1();
+        const uint64_t runs = vu.Runs();
+        frame();
+        // A program run a batch, a few more for the frame.
+        if (vu.Runs() - runs < ovUIStarField::c_starsPerSphere)
+            state.SkipWithError("fewer batches than stars");
+        for (auto _ : state)
+        {
+            frame();
+            benchmark::ClobberMemory();
+        }
+        delete scene;
+    }
+    state.counters["batchTime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * ovUIStarField::c_starsPerSphere,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StarSphereBatches)->Unit(benchmark::kMicrosecond);
 
 // The reference: the stars' random axes, turns and offsets alone.
 void BM_StarPositions(benchmark::State& state)
