@@ -73,7 +73,7 @@ void gifUnit::ReadTag(PathState& state, const uint32_t* q)
     state.open = state.left != 0 || !state.eop;
 }
 
-void gifUnit::WritePacked(uint32_t descriptor, const uint32_t* q)
+__attribute__((always_inline)) inline void gifUnit::WritePacked(uint32_t descriptor, const uint32_t* q)
 {
     switch (descriptor)
     {
@@ -83,29 +83,35 @@ void gifUnit::WritePacked(uint32_t descriptor, const uint32_t* q)
     case 0x1: // RGBAQ, with the Q of the last PACKED ST
     {
         uint64_t q32 = __builtin_bit_cast(uint32_t, m_gs.PackedQ());
-        m_gs.WriteRegister(gs::RGBAQ, (q[0] & 0xFF) | (q[1] & 0xFF) << 8 | (q[2] & 0xFF) << 16 |
-                                          static_cast<uint64_t>(q[3] & 0xFF) << 24 | q32 << 32);
+        m_gs.WriteRgbaq((q[0] & 0xFF) | (q[1] & 0xFF) << 8 | (q[2] & 0xFF) << 16 |
+                        static_cast<uint64_t>(q[3] & 0xFF) << 24 | q32 << 32);
         break;
     }
     case 0x2: // ST, keeping Q for RGBAQ
         m_gs.SetPackedQ(__builtin_bit_cast(float, q[2]));
-        m_gs.WriteRegister(gs::ST, Low64(q));
+        m_gs.WriteSt(Low64(q));
         break;
     case 0x3: // UV
-        m_gs.WriteRegister(gs::UV, (q[0] & 0x3FFF) | (static_cast<uint64_t>(q[1] & 0x3FFF) << 16));
+        m_gs.WriteUv((q[0] & 0x3FFF) | (static_cast<uint64_t>(q[1] & 0x3FFF) << 16));
         break;
     case 0x4: // XYZF2; ADC selects the non-drawing kick
     {
         uint64_t value = (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 |
                          static_cast<uint64_t>((q[2] >> 4) & 0xFFFFFF) << 32 |
                          static_cast<uint64_t>((q[3] >> 4) & 0xFF) << 56;
-        m_gs.WriteRegister((q[3] & 0x8000) != 0 ? gs::XYZF3 : gs::XYZF2, value);
+        if ((q[3] & 0x8000) != 0)
+            m_gs.WriteXyz(gs::XYZF3, value, true, false);
+        else
+            m_gs.WriteXyz(gs::XYZF2, value, true, true);
         break;
     }
     case 0x5: // XYZ2; ADC selects the non-drawing kick
     {
         uint64_t value = (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 | static_cast<uint64_t>(q[2]) << 32;
-        m_gs.WriteRegister((q[3] & 0x8000) != 0 ? gs::XYZ3 : gs::XYZ2, value);
+        if ((q[3] & 0x8000) != 0)
+            m_gs.WriteXyz(gs::XYZ3, value, false, false);
+        else
+            m_gs.WriteXyz(gs::XYZ2, value, false, true);
         break;
     }
     case 0x6:
@@ -198,13 +204,30 @@ void gifUnit::Kick(const uint32_t* vuMemory, uint32_t address)
     uint32_t n = 0;
     while (n < c_vuQuadwords)
     {
-        // A run of PACKED data in one loop, without Step's dispatch per quadword.
-        while (n < c_vuQuadwords && state.left != 0 && state.mode == c_packed)
+        // A run of PACKED data in one loop, without Step's dispatch per quadword, its place kept in locals
+        // (the register writes cannot reach the path's state).
+        if (state.left != 0 && state.mode == c_packed)
         {
-            StepPacked(state, vuMemory + ((address + n) & (c_vuQuadwords - 1)) * 4);
-            ++n;
-            if (!state.open)
+            uint32_t left = state.left;
+            uint32_t reg = state.reg;
+            const uint32_t nreg = state.nreg;
+            const uint64_t regs = state.regs;
+            const uint32_t run = left < c_vuQuadwords - n ? left : c_vuQuadwords - n;
+            for (uint32_t k = 0; k < run; ++k)
+            {
+                WritePacked(static_cast<uint32_t>(regs >> (reg * 4)) & 15,
+                            vuMemory + ((address + n + k) & (c_vuQuadwords - 1)) * 4);
+                reg = reg + 1 == nreg ? 0 : reg + 1;
+            }
+            n += run;
+            left -= run;
+            state.left = left;
+            state.reg = reg;
+            if (left == 0 && state.eop)
+            {
+                state.open = false;
                 return;
+            }
         }
         if (n == c_vuQuadwords)
             break;

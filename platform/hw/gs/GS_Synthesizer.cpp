@@ -110,6 +110,11 @@ void gsSynthesizer::SetDrawHook(gsDrawHook* hook)
     m_hook = hook != nullptr ? hook : &m_nullHook;
 }
 
+void gsSynthesizer::Record(uint32_t address, uint64_t value)
+{
+    m_recorder->Register(address, value);
+}
+
 void gsSynthesizer::WriteRegister(uint32_t address, uint64_t value)
 {
     address &= 0x7F;

@@ -39,6 +39,29 @@ public:
     // carries image data. Addresses without a register are stored and otherwise ignored.
     void WriteRegister(uint32_t address, uint64_t value);
 
+    // The vertex registers written as WriteRegister writes them, without its dispatch: RGBAQ, ST, UV, and
+    // XYZ2, XYZF2, XYZ3 and XYZF3 (fog: an F register; draw: a 2 register).
+    void WriteRgbaq(uint64_t value)
+    {
+        Write(gs::RGBAQ, value);
+        m_rgbaq = value;
+    }
+    void WriteSt(uint64_t value)
+    {
+        Write(gs::ST, value);
+        m_st = value;
+    }
+    void WriteUv(uint64_t value)
+    {
+        Write(gs::UV, value);
+        m_uv = value;
+    }
+    void WriteXyz(uint32_t address, uint64_t value, bool fog, bool draw)
+    {
+        Write(address, value);
+        Kick(value, fog, draw);
+    }
+
     // PACKED ST leaves its Q here for the next PACKED RGBAQ.
     void SetPackedQ(float q);
     float PackedQ() const { return m_packedQ; }
@@ -86,6 +109,14 @@ public:
     void Reset();
 
 private:
+    // The recorder's copy and the register file's.
+    void Write(uint32_t address, uint64_t value)
+    {
+        if (m_recorder != nullptr)
+            Record(address, value);
+        m_registers[address] = value;
+    }
+    void Record(uint32_t address, uint64_t value);
     void SetPrim(uint64_t value);
     void Kick(uint64_t xyz, bool hasFog, bool draw);
     void Emit(uint8_t kind, int count);
