@@ -6115,57 +6115,64 @@ TEST_F(shMainTest, TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefi
     // the weapon list; the credits rolled out; the options' high scores, game options, video calibration
     // and every row of the control page; the classified bosses, Quin and the boss list; then missions,
     // Quin and the docks, whose briefing plays to its end and leaves on its confirmation's "Continue".
-    // Its 5,000 refreshes over the globe outlast the test time limit under the sanitizers.
-    if (c_sanitizedBuild)
-        GTEST_SKIP() << "the whole script runs in the optimised build";
+    // Its 5,000 refreshes over the globe outlast the test time limit under the sanitizers: there the
+    // program stops at refresh 3,000, past the options hub it comes back to after the high scores.
+    const bool whole = !c_sanitizedBuild;
     for (const char* port : {"card0", "card1"})
         fs::create_directories(m_top / "cards" / port);
     std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
     std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/frontend/menus.pad").string(), trace),
-              0)
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/frontend/menus.pad").string(), trace, {},
+                         whole ? std::string() : std::string("ORV_MAX_FRAMES=3000")),
+              whole ? 0 : 3)
         << trace;
     auto pregame = [](const char* screen)
     { return "ovUISystem -- \"" + std::string(screen) + "\" moves in (pregame/00pregame)"; };
-    EXPECT_TRUE(
-        InOrder(trace, {"section \"FrontEnd\"",
-                        "ovScreenTitMemGameNewGame -- the new game \"QUIN\" is saved in position 0",
-                        pregame("MainMenuScreen"),
-                        pregame("CharacterScreen"),
-                        pregame("WeaponScreen"),
-                        pregame("CharacterScreen"),
-                        pregame("MainMenuScreen"),
-                        pregame("PersonnelScreen"),
-                        pregame("MainMenuScreen"),
-                        pregame("OptionsScreen"),
-                        "ovMetaGameHighScores -- shown: row 1 \"QUIN\" (Quin)",
-                        "ovMetaGameHighScores -- shown: row 10 \"MULKO\" (Wyck) 2",
-                        pregame("HighScoreScreen"),
-                        pregame("OptionsScreen"),
-                        pregame("GameOptionsScreen"),
-                        pregame("OptionsScreen"),
-                        pregame("VideoCalibrationScreen"),
-                        pregame("OptionsScreen"),
-                        pregame("ControlConfigScreen"),
-                        pregame("OptionsScreen"),
-                        pregame("MainMenuScreen"),
-                        pregame("ClassifiedScreen"),
-                        pregame("CharacterScreen"),
-                        pregame("BossScreen"),
-                        pregame("CharacterScreen"),
-                        pregame("ClassifiedScreen"),
-                        pregame("MainMenuScreen"),
-                        pregame("CharacterScreen"),
-                        pregame("LevelScreen"),
-                        "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
-                        "ovUISystem -- \"BriefingScreen\" moves in (briefings/00docks/00docks)",
-                        "ovScreenBrfBriefing -- the objective markers show",
-                        "ovUISystem -- \"BriefingConfirmScreen\" moves in (briefings/00docks/00docks)",
-                        "shGameShell -- ovUIBriefing ended with state 1",
-                        "construction phase \"Startup Level Manager...\"",
-                        "main() -- platform shut down"}))
-        << trace;
+    const std::vector<std::string> visits = {
+        "section \"FrontEnd\"",
+        "ovScreenTitMemGameNewGame -- the new game \"QUIN\" is saved in position 0",
+        pregame("MainMenuScreen"),
+        pregame("CharacterScreen"),
+        pregame("WeaponScreen"),
+        pregame("CharacterScreen"),
+        pregame("MainMenuScreen"),
+        pregame("PersonnelScreen"),
+        pregame("MainMenuScreen"),
+        pregame("OptionsScreen"),
+        "ovMetaGameHighScores -- shown: row 1 \"QUIN\" (Quin)",
+        "ovMetaGameHighScores -- shown: row 10 \"MULKO\" (Wyck) 2",
+        pregame("HighScoreScreen"),
+        pregame("OptionsScreen"),
+        pregame("GameOptionsScreen"),
+        pregame("OptionsScreen"),
+        pregame("VideoCalibrationScreen"),
+        pregame("OptionsScreen"),
+        pregame("ControlConfigScreen"),
+        pregame("OptionsScreen"),
+        pregame("MainMenuScreen"),
+        pregame("ClassifiedScreen"),
+        pregame("CharacterScreen"),
+        pregame("BossScreen"),
+        pregame("CharacterScreen"),
+        pregame("ClassifiedScreen"),
+        pregame("MainMenuScreen"),
+        pregame("CharacterScreen"),
+        pregame("LevelScreen"),
+        "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+        "ovUISystem -- \"BriefingScreen\" moves in (briefings/00docks/00docks)",
+        "ovScreenBrfBriefing -- the objective markers show",
+        "ovUISystem -- \"BriefingConfirmScreen\" moves in (briefings/00docks/00docks)",
+        "shGameShell -- ovUIBriefing ended with state 1",
+        "construction phase \"Startup Level Manager...\"",
+        "main() -- platform shut down"};
+    // The first part ends on the options hub the high-score table goes back to.
+    EXPECT_TRUE(InOrder(trace, whole ? visits : FirstOf(visits, 14))) << trace;
+    if (!whole)
+    {
+        EXPECT_NE(trace.find("HOST WATCHDOG: the program was still in the pre-game flow"), std::string::npos)
+            << trace;
+    }
     // Watched to its end, not skipped; no boss or training was started.
     EXPECT_EQ(trace.find("the briefing is skipped"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("the flow ends: mode 0"), std::string::npos) << trace;
@@ -6218,6 +6225,8 @@ TEST_F(shMainTest, TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefi
     {
         EXPECT_GT(count(heading[0], heading[1], heading[2], heading[3], yellow), 80);
     }
+    if (!whole)
+        return;
     // The briefing's objectives typed under the map, then its confirmation alone: "Continue" highlighted
     // blue over the white "Replay the briefing".
     if (read("frame004500.png"))
@@ -6230,6 +6239,7 @@ TEST_F(shMainTest, TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefi
         EXPECT_GT(count(210, 430, 262, 279, white), 300);
         EXPECT_EQ(count(60, 420, 328, 348, white), 0);
     }
+
 }
 
 TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
