@@ -6240,6 +6240,53 @@ TEST_F(shMainTest, TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefi
         EXPECT_EQ(count(60, 420, 328, 348, white), 0);
     }
 
+    // The chapter's cards, its six seconds from about refresh 4345. Over the first 0.45 the mission map's
+    // picture slides right along the band over the map while the primary marker blinks a quarter second
+    // on, a quarter off, left of the words' place; then the training's weapon model turns left of the
+    // spinning logo's actor and the bolt's description is typed, until the chapter ends.
+    auto lit = [&](uint32_t p) { return channel(p, 0) + channel(p, 8) + channel(p, 16) > 60; };
+    auto reddish = [&](uint32_t p) { return channel(p, 0) > channel(p, 8) + 50; };
+    auto pictureEdge = [&]()
+    {
+        for (int x = 80; x < 400; ++x)
+            if (count(x, x + 1, 20, 60, lit) > 0)
+                return x;
+        return -1;
+    };
+    int startEdge = -1;
+    if (read("frame004370.png"))
+        startEdge = pictureEdge();
+    if (read("frame004450.png"))
+    {
+        EXPECT_GE(startEdge, 90);
+        EXPECT_GT(pictureEdge(), startEdge + 100) << startEdge;
+    }
+    int shown = 0;
+    int hidden = 0;
+    for (int refresh = 4350; refresh <= 4460; refresh += 10)
+    {
+        const std::string name = "frame00" + std::to_string(refresh) + ".png";
+        if (!read(name.c_str()))
+            continue;
+        const int marker = count(286, 318, 412, 444, reddish);
+        shown += marker > 300 ? 1 : 0;
+        hidden += marker == 0 ? 1 : 0;
+        EXPECT_EQ(count(330, 570, 414, 440, white), 0) << name;
+    }
+    EXPECT_GE(shown, 3);
+    EXPECT_GE(hidden, 3);
+    if (read("frame004560.png"))
+    {
+        EXPECT_GT(count(90, 230, 4, 86, lit), 1000);
+        EXPECT_GT(count(250, 390, 4, 86, lit), 1000);
+        EXPECT_GT(count(330, 570, 414, 440, white), 20);
+        EXPECT_EQ(count(286, 318, 412, 444, reddish), 0);
+    }
+    if (read("frame004650.png"))
+    {
+        EXPECT_EQ(count(90, 390, 4, 86, lit), 0);
+        EXPECT_EQ(count(330, 570, 414, 440, white), 0);
+    }
 }
 
 TEST_F(shMainTest, TheFilmsSectionPlaysTheDiscsFilmWithItsColoursAndBothTones)
