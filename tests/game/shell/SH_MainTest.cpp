@@ -5091,6 +5091,72 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     }
 }
 
+// The zones as ./test plays them: the pad script picks the "Zones" section, the test arena's floor and wall
+// with three trigger spheres down its middle line. The player runs through the close camera's trigger and the
+// far camera's, back through the close one (opened again by the far one's firing) and into the zone behind
+// the start, which brings the normal camera back on each of its three entries. The captures show the
+// player's jacket large under the close camera, smaller under the far one than under the normal one. Under
+// the sanitizers the first 300 steps, which hold every entry.
+TEST_F(shMainTest, TheZonesScriptWalksThroughTheCameraTriggersAndTheZoneThatFiresOnEachEntry)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc(420, 300);
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + ArenaPad("zones").string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    const std::string fires = "ovTriggerCreature -- (Marrow ID: 4) fires \"NormalCameraModeSwitch\"";
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zones\"", fires, fires, fires})) << trace;
+    EXPECT_EQ(Occurrences(trace, fires), 3u);
+    // Each entry comes as the player crosses the zone's edge, 3.5 or 6.5 behind the start: the place traced
+    // last before each firing lies within a step's run (0.27) of the zone.
+    const std::string stands = ": the player stands at (";
+    int entries = 0;
+    for (size_t at = trace.find(fires); at != std::string::npos; at = trace.find(fires, at + 1), ++entries)
+    {
+        const size_t place = trace.rfind(stands, at);
+        ASSERT_NE(place, std::string::npos);
+        const float x = std::strtof(trace.c_str() + place + stands.size(), nullptr);
+        EXPECT_LT(std::abs(std::abs(x + 5.0f) - 1.5f), 1.5f) << trace.substr(place, 80);
+    }
+    EXPECT_EQ(entries, 3);
+    // No camera trigger fires an event of its own in the trace; the place and health lines go on.
+    EXPECT_EQ(trace.find("fires \"CloseCameraModeSwitch\""), std::string::npos);
+    EXPECT_EQ(Occurrences(trace, stands), static_cast<size_t>((sanitized ? 300 : 420) / 5));
+    if (sanitized)
+        return;
+
+    std::vector<uint32_t> pixels(1024 * 1024);
+    // The jacket's texels (40, 60, 110), unlit, in the whole picture.
+    const auto jacket = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height))
+            << name;
+        int n = 0;
+        for (int i = 0; i < width * height; ++i)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(i)];
+            const int r = static_cast<int>(p & 0xFFu);
+            const int g = static_cast<int>((p >> 8) & 0xFFu);
+            const int b = static_cast<int>((p >> 16) & 0xFFu);
+            n += std::abs(r - 40) <= 6 && std::abs(g - 60) <= 6 && std::abs(b - 110) <= 6 ? 1 : 0;
+        }
+        return n;
+    };
+    // Normal at the end, standing in the zone; close on the way out (refresh 470) and back (660); far at the
+    // wall (550).
+    const int normal = jacket(1000);
+    EXPECT_GT(normal, 3000);
+    EXPECT_GT(jacket(470), 2 * normal);
+    EXPECT_GT(jacket(660), 2 * normal);
+    EXPECT_LT(jacket(550), normal * 17 / 20);
+    for (int refresh : {800, 900, 1100})
+        EXPECT_NEAR(jacket(refresh), normal, normal / 6) << refresh;
+}
+
 // The stage as ./test plays it: its pad script picks the "Stage" section, the test arena with two cut-scenes,
 // every player weapon and the developer's drawing aids. The level opens on the cut-scene every character
 // plays (its camera shots, the player's poses and shot, the Skrag borrowed for a leap, the fades) with Quin's
