@@ -1,5 +1,6 @@
 // The test arena's data on the disc is what the level tools make of its sources in tools/levels/arena/, and
-// the stage's (tools/levels/stage/) the arena's under the stage's names with its own cut-scenes.
+// the stage's (tools/levels/stage/) the arena's under the stage's names with its own cut-scenes, the zones'
+// (tools/levels/zones/) the arena's with their own placements and trigger kinds.
 
 #include "tools/BK_GltfModel.h"
 #include "tools/PL_CollisionSceneBuilder.h"
@@ -112,6 +113,44 @@ TEST_F(ArenaLevelTest, TheStageIsTheArenaUnderItsOwnNamesWithItsCutScenes)
     for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(stage))
         ++files;
     EXPECT_EQ(files, 14);
+}
+
+// The zones are the arena's floor, wall, texture, pool and figures under their own chunk's name, with their own
+// placements over the demo's creature dictionary and the two kinds of trigger sphere it lacks.
+TEST_F(ArenaLevelTest, TheZonesAreTheArenaWithTheirTriggerSpheres)
+{
+    const fs::path zones = c_disc / "LEVELS" / "ZONES";
+    const fs::path sources = c_sources / ".." / "zones";
+    std::string text = Contents(c_sources / "arena00.stxt");
+    const size_t root = text.find("\"arena00\"");
+    ASSERT_NE(root, std::string::npos);
+    text.replace(root, 9, "\"zones00\"");
+    Write("host/zones00.stxt", text);
+    const std::string floor = (c_sources / "floor.obj").string();
+    const std::string wall = (c_sources / "wall.obj").string();
+    std::string scene;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("zones00.stxt",
+                                          {{"L0", floor.c_str(), "arena", ""}, {"L0", wall.c_str(), "arena", "wall"}},
+                                          scene, error))
+        << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"zones00.sbin", scene}}) == Contents(zones / "ZONES00.ZIP"));
+    EXPECT_TRUE(Contents(c_level / "ARENA.COLLISIONSCENE") == Contents(zones / "ZONES.COLLISIONSCENE"));
+    for (const char* same : {"ARENA.BTF", "CREATURE.POL", "ANIMMANAGERCONFIG.STXT", "LEVELDETAILS.STXT",
+                             "SOUNDINF.TDB", "SOUNDINF.TMD", "DEMOSOUNDLVL.TXT"})
+        EXPECT_TRUE(Contents(c_level / same) == Contents(zones / same)) << same;
+    EXPECT_TRUE(Contents(sources / "creature_demo.tdb") == Contents(zones / "CREATURE_DEMO.TDB"));
+    // The demo's dictionary, its closing brace after the added kinds.
+    std::string dictionary = Contents(c_sources / ".." / "demo" / "creature.tmd");
+    ASSERT_GE(dictionary.size(), 2u);
+    dictionary.replace(dictionary.size() - 2, 2, Contents(sources / "triggers.tmd") + "}\n");
+    EXPECT_TRUE(dictionary == Contents(zones / "CREATURE.TMD"));
+    for (const char* kind : {"~TriggerCreatureCamera", "~TriggerCreaturePersistantOnEntry"})
+        EXPECT_NE(Contents(zones / "CREATURE.TMD").find(kind), std::string::npos) << kind;
+    int files = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(zones))
+        ++files;
+    EXPECT_EQ(files, 11);
 }
 
 // The arena's figure comes from its description through the level's figure writer, with the nodes and

@@ -5091,6 +5091,72 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     }
 }
 
+// The zones as ./test plays them: the pad script picks the "Zones" section, the test arena's floor and wall
+// with three trigger spheres down its middle line. The player runs through the close camera's trigger and the
+// far camera's, back through the close one (opened again by the far one's firing) and into the zone behind
+// the start, which brings the normal camera back on each of its three entries. The captures show the
+// player's jacket large under the close camera, smaller under the far one than under the normal one. Under
+// the sanitizers the first 300 steps, which hold every entry.
+TEST_F(shMainTest, TheZonesScriptWalksThroughTheCameraTriggersAndTheZoneThatFiresOnEachEntry)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc(420, 300);
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + ArenaPad("zones").string(), trace, disc), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    const std::string fires = "ovTriggerCreature -- (Marrow ID: 4) fires \"NormalCameraModeSwitch\"";
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Zones\"", fires, fires, fires})) << trace;
+    EXPECT_EQ(Occurrences(trace, fires), 3u);
+    // Each entry comes as the player crosses the zone's edge, 3.5 or 6.5 behind the start: the place traced
+    // last before each firing lies within a step's run (0.27) of the zone.
+    const std::string stands = ": the player stands at (";
+    int entries = 0;
+    for (size_t at = trace.find(fires); at != std::string::npos; at = trace.find(fires, at + 1), ++entries)
+    {
+        const size_t place = trace.rfind(stands, at);
+        ASSERT_NE(place, std::string::npos);
+        const float x = std::strtof(trace.c_str() + place + stands.size(), nullptr);
+        EXPECT_LT(std::abs(std::abs(x + 5.0f) - 1.5f), 1.5f) << trace.substr(place, 80);
+    }
+    EXPECT_EQ(entries, 3);
+    // No camera trigger fires an event of its own in the trace; the place and health lines go on.
+    EXPECT_EQ(trace.find("fires \"CloseCameraModeSwitch\""), std::string::npos);
+    EXPECT_EQ(Occurrences(trace, stands), static_cast<size_t>((sanitized ? 300 : 420) / 5));
+    if (sanitized)
+        return;
+
+    std::vector<uint32_t> pixels(1024 * 1024);
+    // The jacket's texels (40, 60, 110), unlit, in the whole picture.
+    const auto jacket = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height))
+            << name;
+        int n = 0;
+        for (int i = 0; i < width * height; ++i)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(i)];
+            const int r = static_cast<int>(p & 0xFFu);
+            const int g = static_cast<int>((p >> 8) & 0xFFu);
+            const int b = static_cast<int>((p >> 16) & 0xFFu);
+            n += std::abs(r - 40) <= 6 && std::abs(g - 60) <= 6 && std::abs(b - 110) <= 6 ? 1 : 0;
+        }
+        return n;
+    };
+    // Normal at the end, standing in the zone; close on the way out (refresh 470) and back (660); far at the
+    // wall (550).
+    const int normal = jacket(1000);
+    EXPECT_GT(normal, 3000);
+    EXPECT_GT(jacket(470), 2 * normal);
+    EXPECT_GT(jacket(660), 2 * normal);
+    EXPECT_LT(jacket(550), normal * 17 / 20);
+    for (int refresh : {800, 900, 1100})
+        EXPECT_NEAR(jacket(refresh), normal, normal / 6) << refresh;
+}
+
 // The stage as ./test plays it: its pad script picks the "Stage" section, the test arena with two cut-scenes,
 // every player weapon and the developer's drawing aids. The level opens on the cut-scene every character
 // plays (its camera shots, the player's poses and shot, the Skrag borrowed for a leap, the fades) with Quin's
@@ -6115,57 +6181,64 @@ TEST_F(shMainTest, TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefi
     // the weapon list; the credits rolled out; the options' high scores, game options, video calibration
     // and every row of the control page; the classified bosses, Quin and the boss list; then missions,
     // Quin and the docks, whose briefing plays to its end and leaves on its confirmation's "Continue".
-    // Its 5,000 refreshes over the globe outlast the test time limit under the sanitizers.
-    if (c_sanitizedBuild)
-        GTEST_SKIP() << "the whole script runs in the optimised build";
+    // Its 5,000 refreshes over the globe outlast the test time limit under the sanitizers: there the
+    // program stops at refresh 3,000, past the options hub it comes back to after the high scores.
+    const bool whole = !c_sanitizedBuild;
     for (const char* port : {"card0", "card1"})
         fs::create_directories(m_top / "cards" / port);
     std::ofstream(m_top / "cards" / "card0" / ".card") << "formatted 0\n";
     std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
     std::string trace;
-    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/frontend/menus.pad").string(), trace),
-              0)
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/frontend/menus.pad").string(), trace, {},
+                         whole ? std::string() : std::string("ORV_MAX_FRAMES=3000")),
+              whole ? 0 : 3)
         << trace;
     auto pregame = [](const char* screen)
     { return "ovUISystem -- \"" + std::string(screen) + "\" moves in (pregame/00pregame)"; };
-    EXPECT_TRUE(
-        InOrder(trace, {"section \"FrontEnd\"",
-                        "ovScreenTitMemGameNewGame -- the new game \"QUIN\" is saved in position 0",
-                        pregame("MainMenuScreen"),
-                        pregame("CharacterScreen"),
-                        pregame("WeaponScreen"),
-                        pregame("CharacterScreen"),
-                        pregame("MainMenuScreen"),
-                        pregame("PersonnelScreen"),
-                        pregame("MainMenuScreen"),
-                        pregame("OptionsScreen"),
-                        "ovMetaGameHighScores -- shown: row 1 \"QUIN\" (Quin)",
-                        "ovMetaGameHighScores -- shown: row 10 \"MULKO\" (Wyck) 2",
-                        pregame("HighScoreScreen"),
-                        pregame("OptionsScreen"),
-                        pregame("GameOptionsScreen"),
-                        pregame("OptionsScreen"),
-                        pregame("VideoCalibrationScreen"),
-                        pregame("OptionsScreen"),
-                        pregame("ControlConfigScreen"),
-                        pregame("OptionsScreen"),
-                        pregame("MainMenuScreen"),
-                        pregame("ClassifiedScreen"),
-                        pregame("CharacterScreen"),
-                        pregame("BossScreen"),
-                        pregame("CharacterScreen"),
-                        pregame("ClassifiedScreen"),
-                        pregame("MainMenuScreen"),
-                        pregame("CharacterScreen"),
-                        pregame("LevelScreen"),
-                        "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
-                        "ovUISystem -- \"BriefingScreen\" moves in (briefings/00docks/00docks)",
-                        "ovScreenBrfBriefing -- the objective markers show",
-                        "ovUISystem -- \"BriefingConfirmScreen\" moves in (briefings/00docks/00docks)",
-                        "shGameShell -- ovUIBriefing ended with state 1",
-                        "construction phase \"Startup Level Manager...\"",
-                        "main() -- platform shut down"}))
-        << trace;
+    const std::vector<std::string> visits = {
+        "section \"FrontEnd\"",
+        "ovScreenTitMemGameNewGame -- the new game \"QUIN\" is saved in position 0",
+        pregame("MainMenuScreen"),
+        pregame("CharacterScreen"),
+        pregame("WeaponScreen"),
+        pregame("CharacterScreen"),
+        pregame("MainMenuScreen"),
+        pregame("PersonnelScreen"),
+        pregame("MainMenuScreen"),
+        pregame("OptionsScreen"),
+        "ovMetaGameHighScores -- shown: row 1 \"QUIN\" (Quin)",
+        "ovMetaGameHighScores -- shown: row 10 \"MULKO\" (Wyck) 2",
+        pregame("HighScoreScreen"),
+        pregame("OptionsScreen"),
+        pregame("GameOptionsScreen"),
+        pregame("OptionsScreen"),
+        pregame("VideoCalibrationScreen"),
+        pregame("OptionsScreen"),
+        pregame("ControlConfigScreen"),
+        pregame("OptionsScreen"),
+        pregame("MainMenuScreen"),
+        pregame("ClassifiedScreen"),
+        pregame("CharacterScreen"),
+        pregame("BossScreen"),
+        pregame("CharacterScreen"),
+        pregame("ClassifiedScreen"),
+        pregame("MainMenuScreen"),
+        pregame("CharacterScreen"),
+        pregame("LevelScreen"),
+        "LevelScreen -- the flow ends: mode 1, agent 0, sub-level 7",
+        "ovUISystem -- \"BriefingScreen\" moves in (briefings/00docks/00docks)",
+        "ovScreenBrfBriefing -- the objective markers show",
+        "ovUISystem -- \"BriefingConfirmScreen\" moves in (briefings/00docks/00docks)",
+        "shGameShell -- ovUIBriefing ended with state 1",
+        "construction phase \"Startup Level Manager...\"",
+        "main() -- platform shut down"};
+    // The first part ends on the options hub the high-score table goes back to.
+    EXPECT_TRUE(InOrder(trace, whole ? visits : FirstOf(visits, 14))) << trace;
+    if (!whole)
+    {
+        EXPECT_NE(trace.find("HOST WATCHDOG: the program was still in the pre-game flow"), std::string::npos)
+            << trace;
+    }
     // Watched to its end, not skipped; no boss or training was started.
     EXPECT_EQ(trace.find("the briefing is skipped"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("the flow ends: mode 0"), std::string::npos) << trace;
@@ -6218,6 +6291,8 @@ TEST_F(shMainTest, TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefi
     {
         EXPECT_GT(count(heading[0], heading[1], heading[2], heading[3], yellow), 80);
     }
+    if (!whole)
+        return;
     // The briefing's objectives typed under the map, then its confirmation alone: "Continue" highlighted
     // blue over the white "Replay the briefing".
     if (read("frame004500.png"))
@@ -6229,6 +6304,54 @@ TEST_F(shMainTest, TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefi
         EXPECT_GT(count(270, 370, 245, 262, blue), 150);
         EXPECT_GT(count(210, 430, 262, 279, white), 300);
         EXPECT_EQ(count(60, 420, 328, 348, white), 0);
+    }
+
+    // The chapter's cards, its six seconds from about refresh 4345. Over the first 0.45 the mission map's
+    // picture slides right along the band over the map while the primary marker blinks a quarter second
+    // on, a quarter off, left of the words' place; then the training's weapon model turns left of the
+    // spinning logo's actor and the bolt's description is typed, until the chapter ends.
+    auto lit = [&](uint32_t p) { return channel(p, 0) + channel(p, 8) + channel(p, 16) > 60; };
+    auto reddish = [&](uint32_t p) { return channel(p, 0) > channel(p, 8) + 50; };
+    auto pictureEdge = [&]()
+    {
+        for (int x = 80; x < 400; ++x)
+            if (count(x, x + 1, 20, 60, lit) > 0)
+                return x;
+        return -1;
+    };
+    int startEdge = -1;
+    if (read("frame004370.png"))
+        startEdge = pictureEdge();
+    if (read("frame004450.png"))
+    {
+        EXPECT_GE(startEdge, 90);
+        EXPECT_GT(pictureEdge(), startEdge + 100) << startEdge;
+    }
+    int shown = 0;
+    int hidden = 0;
+    for (int refresh = 4350; refresh <= 4460; refresh += 10)
+    {
+        const std::string name = "frame00" + std::to_string(refresh) + ".png";
+        if (!read(name.c_str()))
+            continue;
+        const int marker = count(286, 318, 412, 444, reddish);
+        shown += marker > 300 ? 1 : 0;
+        hidden += marker == 0 ? 1 : 0;
+        EXPECT_EQ(count(330, 570, 414, 440, white), 0) << name;
+    }
+    EXPECT_GE(shown, 3);
+    EXPECT_GE(hidden, 3);
+    if (read("frame004560.png"))
+    {
+        EXPECT_GT(count(90, 230, 4, 86, lit), 1000);
+        EXPECT_GT(count(250, 390, 4, 86, lit), 1000);
+        EXPECT_GT(count(330, 570, 414, 440, white), 20);
+        EXPECT_EQ(count(286, 318, 412, 444, reddish), 0);
+    }
+    if (read("frame004650.png"))
+    {
+        EXPECT_EQ(count(90, 390, 4, 86, lit), 0);
+        EXPECT_EQ(count(330, 570, 414, 440, white), 0);
     }
 }
 
