@@ -672,11 +672,11 @@ bool Spin(int spin, std::chrono::steady_clock::time_point start)
     return false;
 }
 
-// Commands queued at most, a power of two: with many threads, enough that while the band with the
-// oldest is drawn the others find work in theirs (a whole run of the game a tenth faster than with 1024);
-// with fewer, few enough to stay in the caches (a frame on four threads a few hundredths faster).
-constexpr int c_ringSize = 2048;
-constexpr int c_fewThreadsRingSize = 1024;
+// Commands queued at most, a power of two: enough that while the bands of a frame's large primitives are
+// drawn the feeding thread queues the thousands of small ones after them, and the others find work in
+// theirs (the front end's star field behind the globe on four threads about a quarter faster than with
+// 1024 or 2048; the game's frames alike).
+constexpr int c_ringSize = 8192;
 constexpr int c_rows = 2048;     // rows the scissor reaches
 // Band lists: list k holds the commands drawn in band k of their own rows, 32 or 64.
 constexpr int c_bands = c_rows >> gsRasterizer::c_manyThreadsBandShift;
@@ -1717,7 +1717,6 @@ void gsRasterizer::StartThreads()
     }
     m_queue = new (memory) Queue();
     m_bandShift = m_threadCount >= c_manyThreads ? c_manyThreadsBandShift : c_bandShift;
-    m_queue->ringMask = (m_threadCount >= c_manyThreads ? c_ringSize : c_fewThreadsRingSize) - 1;
     m_written = 0;
     m_unpublished = 0;
     m_unpublishedArea = 0;
