@@ -1293,11 +1293,12 @@ template <int c_texture, bool c_frame16, bool c_texelsInSpan>
 GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
                                    const WideConstants<c_frame16>& lanes, TexelRun texelGroup,
                                    Interpolants& in, int64_t left, int64_t right, uint32_t y);
-// StagedSpanWide in the AVX-512 lanes, over 32-bit frames (GS_RasterSpansWider.h).
-template <int c_texture, bool c_texelsInSpan>
-GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstants<false>& constants,
-                                     const WideConstants<false>& lanes, TexelRun texelGroup, Interpolants& in,
-                                     int64_t left, int64_t right, uint32_t y);
+// StagedSpanWide in the AVX-512 lanes (GS_RasterSpansWider.h): over 32-bit frames, and over 16-bit ones with
+// the texels fetched in the span.
+template <int c_texture, bool c_frame16, bool c_texelsInSpan>
+GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
+                                     const WideConstants<c_frame16>& lanes, TexelRun texelGroup,
+                                     Interpolants& in, int64_t left, int64_t right, uint32_t y);
 #endif
 
 // The triangle and sprite loops (GS_RasterSpansTriangle.h, GS_RasterSpansSprite.h), by texture mode
@@ -1313,7 +1314,8 @@ template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band);
 
 // A span drawn staged when the primitive allows it, else one pixel after another; c_wide in the AVX2
-// loops, whose constants are wideConstants, and wider in the AVX-512 ones where the frame is 32-bit.
+// loops, whose constants are wideConstants, and wider in the AVX-512 ones where the frame is 32-bit or the
+// texels come in the span.
 template <int c_texture, bool c_frame16, bool c_wide>
 GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
                           const StagedConstants<c_frame16>& constants,
@@ -1334,11 +1336,20 @@ GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
                     if (wider)
                     {
                         if (c_texture != c_noTexture && command.texelsInSpan)
-                            StagedSpanWider<c_texture, c_texture != c_noTexture>(
+                            StagedSpanWider<c_texture, false, c_texture != c_noTexture>(
                                 s, constants, *wideConstants, command.texelGroup, in, left, right, y);
                         else
-                            StagedSpanWider<c_texture, false>(s, constants, *wideConstants,
-                                                              command.texelGroup, in, left, right, y);
+                            StagedSpanWider<c_texture, false, false>(s, constants, *wideConstants,
+                                                                     command.texelGroup, in, left, right, y);
+                        return;
+                    }
+                }
+                else if constexpr (c_texture != c_noTexture)
+                {
+                    if (wider && command.texelsInSpan)
+                    {
+                        StagedSpanWider<c_texture, true, true>(s, constants, *wideConstants, command.texelGroup,
+                                                               in, left, right, y);
                         return;
                     }
                 }

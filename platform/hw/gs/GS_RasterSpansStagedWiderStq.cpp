@@ -6,12 +6,8 @@
 namespace gsRaster
 {
 
-template void StagedSpanWider<c_stq, false>(const gsPixelState& s, const StagedConstants<false>& constants,
-                                            const WideConstants<false>& lanes, TexelRun texelGroup,
-                                            Interpolants& in, int64_t left, int64_t right, uint32_t y);
-template void StagedSpanWider<c_stq, true>(const gsPixelState& s, const StagedConstants<false>& constants,
-                                           const WideConstants<false>& lanes, TexelRun texelGroup,
-                                           Interpolants& in, int64_t left, int64_t right, uint32_t y);
+template GS_STAGED_WIDER(c_stq, false, false);
+template GS_STAGED_WIDER(c_stq, false, true);
 
 } // namespace gsRaster
 #endif

@@ -6,10 +6,7 @@
 namespace gsRaster
 {
 
-template void StagedSpanWider<c_noTexture, false>(const gsPixelState& s,
-                                                  const StagedConstants<false>& constants,
-                                                  const WideConstants<false>& lanes, TexelRun texelGroup,
-                                                  Interpolants& in, int64_t left, int64_t right, uint32_t y);
+template GS_STAGED_WIDER(c_noTexture, false, false);
 
 } // namespace gsRaster
 #endif

@@ -1,5 +1,5 @@
 #pragma once
-// The staged span in the AVX-512 loops, for 32-bit frames: sixteen pixels a group. Every lane does what a
+// The staged span in the AVX-512 loops: sixteen pixels a group. Every lane does what a
 // lane of the eight-pixel groups (GS_RasterSpansWide.h) does, in the same order and width, so the bytes
 // are theirs; texels the sixteen lanes do not fetch at once come through those groups' fetch, half a group
 // at a time. Only GS_RasterSpans*.cpp include this.
@@ -250,14 +250,15 @@ GS_WIDER_INLINE uint32_t AlphaPasses(int alphaTest, __m512i ref, __m512i va)
     }
 }
 
-// wide::FrameGroup of sixteen pixels, for a 32-bit frame.
+// wide::FrameGroup of sixteen pixels.
+template <bool c_frame16>
 struct FrameGroup
 {
     __m512i source, destination, addSource, addDestination, fix, fba;
     bool blend, pabe, clamp, wrap, frame24, ditherOn;
     int blendC;
 
-    GS_WIDER_INLINE explicit FrameGroup(const wide::FrameGroup<false>& f)
+    GS_WIDER_INLINE explicit FrameGroup(const wide::FrameGroup<c_frame16>& f)
         : source(Both(f.source)), destination(Both(f.destination)), addSource(Both(f.addSource)),
           addDestination(Both(f.addDestination)), fix(Both(f.fix)), fba(Both(f.fba)), blend(f.blend),
           pabe(f.pabe), clamp(f.clamp), wrap(f.wrap), frame24(f.frame24), ditherOn(f.ditherOn),
@@ -280,10 +281,21 @@ struct FrameGroup
         const __m512i byte = Splat(0xFF);
         if (blend)
         {
-            const __m512i dr = _mm512_and_si512(o, byte);
-            const __m512i dg = _mm512_and_si512(_mm512_srli_epi32(o, 8), byte);
-            const __m512i db = _mm512_and_si512(_mm512_srli_epi32(o, 16), byte);
-            const __m512i da = frame24 ? Splat(0x80) : _mm512_srli_epi32(o, 24);
+            __m512i dr, dg, db, da;
+            if constexpr (c_frame16)
+            {
+                dr = _mm512_slli_epi32(_mm512_and_si512(o, Splat(0x1F)), 3);
+                dg = _mm512_and_si512(_mm512_srli_epi32(o, 2), Splat(0xF8));
+                db = _mm512_and_si512(_mm512_srli_epi32(o, 7), Splat(0xF8));
+                da = _mm512_and_si512(_mm512_srli_epi32(o, 8), Splat(0x80));
+            }
+            else
+            {
+                dr = _mm512_and_si512(o, byte);
+                dg = _mm512_and_si512(_mm512_srli_epi32(o, 8), byte);
+                db = _mm512_and_si512(_mm512_srli_epi32(o, 16), byte);
+                da = frame24 ? Splat(0x80) : _mm512_srli_epi32(o, 24);
+            }
             const __m512i c = blendC == 0 ? va : (blendC == 1 ? da : fix);
             const __m512i br = Mix(vr, dr, c), bg = Mix(vg, dg, c), bb = Mix(vb, db, c);
             if (pabe)
@@ -320,8 +332,14 @@ struct FrameGroup
             vb = _mm512_and_si512(vb, byte);
         }
         const __m512i alpha = _mm512_or_si512(va, fba);
-        return _mm512_or_si512(_mm512_or_si512(vr, _mm512_slli_epi32(vg, 8)),
-                               _mm512_or_si512(_mm512_slli_epi32(vb, 16), _mm512_slli_epi32(alpha, 24)));
+        if constexpr (c_frame16)
+            return _mm512_or_si512(
+                _mm512_or_si512(_mm512_srli_epi32(vr, 3), _mm512_slli_epi32(_mm512_srli_epi32(vg, 3), 5)),
+                _mm512_or_si512(_mm512_slli_epi32(_mm512_srli_epi32(vb, 3), 10),
+                                _mm512_slli_epi32(_mm512_and_si512(alpha, Splat(0x80)), 8)));
+        else
+            return _mm512_or_si512(_mm512_or_si512(vr, _mm512_slli_epi32(vg, 8)),
+                                   _mm512_or_si512(_mm512_slli_epi32(vb, 16), _mm512_slli_epi32(alpha, 24)));
     }
 };
 
@@ -491,11 +509,11 @@ GS_WIDER_INLINE __m512i Bilinear(const gsTextureState& t, __m512i u, __m512i v, 
 
 } // namespace wider
 
-// StagedSpanWide in sixteen lanes over a 32-bit frame: the same stages and writes.
-template <int c_texture, bool c_texelsInSpan>
-GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstants<false>& constants,
-                                     const WideConstants<false>& lanes, TexelRun texelGroup, Interpolants& in,
-                                     int64_t left, int64_t right, uint32_t y)
+// StagedSpanWide in sixteen lanes: the same stages and writes.
+template <int c_texture, bool c_frame16, bool c_texelsInSpan>
+GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstants<c_frame16>& constants,
+                                     const WideConstants<c_frame16>& lanes, TexelRun texelGroup,
+                                     Interpolants& in, int64_t left, int64_t right, uint32_t y)
 {
     using namespace wider;
     uint32_t* const words = s.words;
@@ -508,7 +526,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
     const uint32_t frameAhead = ahead ? s.frameRows[y + 2] : frameRow;
     const uint32_t depthAhead = ahead && zUsed ? s.depthRows[y + 2] : depthRow;
     const bool zFails = constants.zFails, frameFails = constants.frameFails;
-    const FrameGroup frame(lanes.frame);
+    const FrameGroup<c_frame16> frame(lanes.frame);
     // Groups start a multiple of 4 pixels apart: lane j always sees dither column (left + j) & 3.
     const __m512i dither = Both(lanes.dithers[y & 3][left & 3]);
     const __m512i ref = Both(lanes.ref), keep = Both(lanes.keep), failKeep = Both(lanes.failKeep);
@@ -575,7 +593,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
             };
             if (depthInLoop)
                 prefetch(s.depthColumns, depthRow, s.depthAddressMask, s.z16);
-            prefetch(s.frameColumns, frameRow, s.frameAddressMask, false);
+            prefetch(s.frameColumns, frameRow, s.frameAddressMask, c_frame16);
         }
         if ((y & 1) == 0)
         {
@@ -584,8 +602,13 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 PrefetchDepth(s, x, depthAhead);
                 PrefetchDepth(s, x + 8, depthAhead);
             }
-            __builtin_prefetch(words + ((s.frameColumns[x] + frameAhead) & s.frameAddressMask));
-            __builtin_prefetch(words + ((s.frameColumns[x + 8] + frameAhead) & s.frameAddressMask));
+            auto frameLine = [&](uint32_t column)
+            {
+                const uint32_t a = (s.frameColumns[column] + frameAhead) & s.frameAddressMask;
+                return c_frame16 ? static_cast<const void*>(halves + a) : words + a;
+            };
+            __builtin_prefetch(frameLine(x));
+            __builtin_prefetch(frameLine(x + 8));
         }
         __m512i zs = _mm512_setzero_si512(), zAddress = zs, zStored = zs;
         if (depthInLoop)
@@ -625,7 +648,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
         const __m512i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
         __m512i o = _mm512_setzero_si512();
         if (!lanes.frameUnread)
-            o = Gather(words, frameAddress);
+            o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
         __m512i texel = _mm512_setzero_si512();
         if constexpr (c_texelsInSpan)
             texel = s.texture.bilinear ? Bilinear(s.texture, u, v, live) : NearestColour32(s.texture, u, v);
@@ -679,7 +702,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
         if (writeFrame != 0)
         {
             if (lanes.frameUnread && writeFrame != (1u << n) - 1)
-                o = Gather(words, frameAddress);
+                o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
             const __m512i value = frame(vr, vg, vb, va, o, dither);
             // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
             const __m512i kept = _mm512_mask_mov_epi32(
@@ -687,33 +710,27 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 static_cast<__mmask16>(~writeFrame), Splat(-1));
             const __m512i values =
                 _mm512_or_si512(_mm512_andnot_si512(kept, value), _mm512_and_si512(o, kept));
-            Scatter(words, frameAddress, values, n);
+            if constexpr (c_frame16)
+                Scatter(halves, frameAddress, values, n);
+            else
+                Scatter(words, frameAddress, values, n);
         }
     }
 }
 
-// Each instance is built in a file of its own (GS_RasterSpansStagedWider*.cpp).
-extern template void StagedSpanWider<c_noTexture, false>(const gsPixelState& s,
-                                                         const StagedConstants<false>& constants,
-                                                         const WideConstants<false>& lanes,
-                                                         TexelRun texelGroup, Interpolants& in, int64_t left,
-                                                         int64_t right, uint32_t y);
-extern template void StagedSpanWider<c_uv, false>(const gsPixelState& s,
-                                                  const StagedConstants<false>& constants,
-                                                  const WideConstants<false>& lanes, TexelRun texelGroup,
-                                                  Interpolants& in, int64_t left, int64_t right, uint32_t y);
-extern template void StagedSpanWider<c_uv, true>(const gsPixelState& s,
-                                                 const StagedConstants<false>& constants,
-                                                 const WideConstants<false>& lanes, TexelRun texelGroup,
-                                                 Interpolants& in, int64_t left, int64_t right, uint32_t y);
-extern template void StagedSpanWider<c_stq, false>(const gsPixelState& s,
-                                                   const StagedConstants<false>& constants,
-                                                   const WideConstants<false>& lanes, TexelRun texelGroup,
-                                                   Interpolants& in, int64_t left, int64_t right, uint32_t y);
-extern template void StagedSpanWider<c_stq, true>(const gsPixelState& s,
-                                                  const StagedConstants<false>& constants,
-                                                  const WideConstants<false>& lanes, TexelRun texelGroup,
-                                                  Interpolants& in, int64_t left, int64_t right, uint32_t y);
+// Each instance is built in a file of its own (GS_RasterSpansStagedWider*.cpp); over 16-bit frames only those
+// whose texels come in the span.
+#define GS_STAGED_WIDER(c_texture, c_frame16, c_texelsInSpan)                                                 \
+    void StagedSpanWider<c_texture, c_frame16, c_texelsInSpan>(                                                \
+        const gsPixelState& s, const StagedConstants<c_frame16>& constants, const WideConstants<c_frame16>& lanes, \
+        TexelRun texelGroup, Interpolants& in, int64_t left, int64_t right, uint32_t y)
+extern template GS_STAGED_WIDER(c_noTexture, false, false);
+extern template GS_STAGED_WIDER(c_uv, false, false);
+extern template GS_STAGED_WIDER(c_uv, false, true);
+extern template GS_STAGED_WIDER(c_stq, false, false);
+extern template GS_STAGED_WIDER(c_stq, false, true);
+extern template GS_STAGED_WIDER(c_uv, true, true);
+extern template GS_STAGED_WIDER(c_stq, true, true);
 
 } // namespace gsRaster
 
