@@ -5129,7 +5129,7 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 TEST_F(shMainTest, TheZonesScriptWalksThroughTheCameraTriggersAndTheZoneThatFiresOnEachEntry)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(420, 300);
+    const fs::path disc = ArenaDisc("Zones", 420, 300);
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + ArenaPad("zones").string(), trace, disc), 0)
         << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
