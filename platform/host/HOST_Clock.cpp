@@ -1,5 +1,6 @@
 #include "platform/host/HOST_Clock.h"
 
+#include <algorithm>
 #include <ctime>
 #include <sched.h>
 
@@ -150,6 +151,24 @@ uint32_t GetCop0Count()
     return static_cast<uint32_t>(hostClock::Cycles());
 }
 
+namespace
+{
+
+// The cycle of the next vertical blank or device event after `now`.
+uint64_t NextEvent(uint64_t now)
+{
+    uint64_t next = hostClock::VBlankCycle(hostClock::VBlanksAt(now) + 1);
+    for (int i = 0; i < s_clock.deviceCount; ++i)
+    {
+        uint64_t event = s_clock.devices[i]->NextEvent(now);
+        if (event > now && event < next)
+            next = event;
+    }
+    return next;
+}
+
+} // namespace
+
 void IdleWait()
 {
     uintptr_t pc = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
@@ -157,19 +176,19 @@ void IdleWait()
     ++s_clock.idleWaits;
     if (s_clock.kind == hostClockKind::Virtual)
     {
-        uint64_t now = s_clock.virtualCycles;
-        uint64_t next = hostClock::VBlankCycle(hostClock::VBlanksAt(now) + 1);
-        for (int i = 0; i < s_clock.deviceCount; ++i)
-        {
-            uint64_t event = s_clock.devices[i]->NextEvent(now);
-            if (event > now && event < next)
-                next = event;
-        }
-        s_clock.virtualCycles = next;
+        s_clock.virtualCycles = NextEvent(s_clock.virtualCycles);
     }
     else
     {
-        sched_yield();
+        // Asleep towards the next event, a millisecond at most (what the wait is for may come from
+        // another thread): yielding in a loop kept a core busy for the whole run.
+        const uint64_t now = RealCycles();
+        const uint64_t cycles = std::min<uint64_t>(NextEvent(now) - now, ee::c_cpuCyclesPerSecond / 1000);
+        const timespec pause{0, static_cast<long>(cycles * 1000000000 / ee::c_cpuCyclesPerSecond)};
+        if (pause.tv_nsec > 0)
+            nanosleep(&pause, nullptr);
+        else
+            sched_yield();
     }
     hostClock::RunDevices(pc);
 }

@@ -25,7 +25,7 @@
 namespace
 {
 
-using E = ovInitialCreatureData;
+using Data = ovInitialCreatureData;
 
 std::string Dictionary()
 {
@@ -121,11 +121,11 @@ TEST_F(ovCreatureDataManagerTest, RecordsTakeThePlacementOrTheirDefaults)
         EXPECT_EQ(data.GetHealth(), c.health) << c.id;
     }
     ovInitialCreatureData data;
-    data.SetInteger(E::DataElementTeleportIn, 2);
-    EXPECT_FALSE(data.GetBool(E::DataElementTeleportIn, true)); // not 1
-    EXPECT_TRUE(data.GetBool(E::DataElementMirrorFloor, true));  // absent: the default
-    data.SetIntegerViaLinkID(E::DataElementPatrolNode, *database.GetObject(2), "PatrolNode");
-    EXPECT_FALSE(data.HasElement(E::DataElementPatrolNode));
+    data.SetInteger(Data::DataElementTeleportIn, 2);
+    EXPECT_FALSE(data.GetBool(Data::DataElementTeleportIn, true)); // not 1
+    EXPECT_TRUE(data.GetBool(Data::DataElementMirrorFloor, true));  // absent: the default
+    data.SetIntegerViaLinkID(Data::DataElementPatrolNode, *database.GetObject(2), "PatrolNode");
+    EXPECT_FALSE(data.HasElement(Data::DataElementPatrolNode));
 }
 
 TEST_F(ovCreatureDataManagerTest, InstanceDataComeBeforeSpeciesDataBeforeTheDefault)
@@ -138,11 +138,11 @@ TEST_F(ovCreatureDataManagerTest, InstanceDataComeBeforeSpeciesDataBeforeTheDefa
     // One record per placement object, kept by the creature for its life.
     EXPECT_EQ(ovCreatureDataManager::GetData(nullptr), nullptr);
     EXPECT_EQ(riduri->GetCreatureData()->GetHealth(), 80.0f);
-    EXPECT_EQ(ovCreatureDataManager::GetInteger(riduri, E::DataElementScorePoints, 10), 25);
-    EXPECT_EQ(ovCreatureDataManager::GetInteger(riduri, E::DataElementClipSize, 3), 12);
-    riduri->GetCreatureData()->SetInteger(E::DataElementScorePoints, 40);
-    EXPECT_EQ(ovCreatureDataManager::GetInteger(riduri, E::DataElementScorePoints, 10), 40);
-    EXPECT_EQ(ovCreatureDataManager::GetInteger(dogPoop, E::DataElementScorePoints, 10), 10);
+    EXPECT_EQ(ovCreatureDataManager::GetInteger(riduri, Data::DataElementScorePoints, 10), 25);
+    EXPECT_EQ(ovCreatureDataManager::GetInteger(riduri, Data::DataElementClipSize, 3), 12);
+    riduri->GetCreatureData()->SetInteger(Data::DataElementScorePoints, 40);
+    EXPECT_EQ(ovCreatureDataManager::GetInteger(riduri, Data::DataElementScorePoints, 10), 40);
+    EXPECT_EQ(ovCreatureDataManager::GetInteger(dogPoop, Data::DataElementScorePoints, 10), 10);
     // A class named by its second script class name has none.
     EXPECT_EQ(ovCreatureDataManager::GetSpeciesData(ovPickupPlaced::c_typeInfo), nullptr);
     // A record with the class's name at another address is not the class.
@@ -154,7 +154,7 @@ TEST_F(ovCreatureDataManagerTest, WithoutTheCreatureDictionaryThereAreNoSpeciesD
 {
     StartLevel("beasts.tmd");
     EXPECT_EQ(ovCreatureDataManager::GetSpeciesData(ovCreatureRiduri2::c_typeInfo), nullptr);
-    EXPECT_EQ(ovCreatureDataManager::GetInteger(ovCreatureSystem::FindCreature(2), E::DataElementClipSize, 3), 3);
+    EXPECT_EQ(ovCreatureDataManager::GetInteger(ovCreatureSystem::FindCreature(2), Data::DataElementClipSize, 3), 3);
 }
 
 TEST_F(ovCreatureDataManagerTest, StartAndShutdownPairUp)

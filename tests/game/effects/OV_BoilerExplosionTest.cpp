@@ -25,7 +25,7 @@
 namespace
 {
 
-using E = ovGraphicsEventsManager;
+using Events = ovGraphicsEventsManager;
 using BoilerSequence = ovBoilerExplosionSequence;
 using BoilerGlow = ovBoilerExplosionStreakyGlowFlash;
 
@@ -46,16 +46,16 @@ protected:
         ovDependancyManager::Startup();
         ovTest::CopyGameTable(m_table);
         ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerSteamExplosion>(
-            m_table, E::EventType_BoilerSteamExplosion, 2);
+            m_table, Events::EventType_BoilerSteamExplosion, 2);
         ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionArm>(m_table,
-                                                                         E::EventType_BoilerExplosionArm, 8);
+                                                                         Events::EventType_BoilerExplosionArm, 8);
         ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionRubbleArm>(
-            m_table, E::EventType_BoilerExplosionRubbleArm, 8);
+            m_table, Events::EventType_BoilerExplosionRubbleArm, 8);
         ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionSteam>(
-            m_table, E::EventType_BoilerExplosionSteam, 3);
+            m_table, Events::EventType_BoilerExplosionSteam, 3);
         ovTest::RecordRow<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(
-            m_table, E::EventType_BoilerExplosionSmallSteam, 6);
-        E::Startup(m_table);
+            m_table, Events::EventType_BoilerExplosionSmallSteam, 6);
+        Events::Startup(m_table);
         m_sprites = std::make_unique<ovSpriteArchive>(4);
         const ovScheduledObjectDistribution table[] = {
             {&BoilerGlow::CreationMethod, "ovBoilerExplosionStreakyGlowFlash", 2, nullptr},
@@ -67,7 +67,7 @@ protected:
         g_ovMutantBossTunnelTranslation = mlVector3D(0.0f, 0.0f, 0.0f);
         m_archive.reset();
         m_sprites.reset();
-        E::Shutdown();
+        Events::Shutdown();
         ovTest::g_recordedPools.clear();
         ovDependancyManager::Shutdown();
         BehaviourFixture::TearDown();
@@ -90,7 +90,7 @@ protected:
 
     const mlVector3D c_at{2.0f, 3.0f, 4.0f};
     const mlVector3D c_facing{0.0f, -1.0f, 0.0f};
-    E::TableRow m_table[E::c_eventTypeCount];
+    Events::TableRow m_table[Events::c_eventTypeCount];
     std::unique_ptr<ovSpriteArchive> m_sprites;
     std::unique_ptr<ovScheduledObjectArchive> m_archive;
 };
@@ -117,16 +117,16 @@ TEST_F(ovBoilerExplosionSequenceTest, TheBurstFlashesGlowsSteamsAndThrowsEightAr
     EXPECT_EQ(glow->GetStateBlock(), BoilerGlow::s_stateBlock);
     // The steam ball one unit out along the facing.
     const auto burst = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerSteamExplosion>(
-        E::EventType_BoilerSteamExplosion);
+        Events::EventType_BoilerSteamExplosion);
     ASSERT_EQ(burst.size(), 1u);
     const mlVector3D b = c_at + c_facing;
     EXPECT_EQ(burst[0]->GetStem()->GetPosition().y, b.y);
     // Each arm one unit from the burst point along its throw, thrown 3 along the facing plus 6 to 10
     // any way; its rubble arm from the same point with the same throw.
     const auto arms = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionArm>(
-        E::EventType_BoilerExplosionArm);
+        Events::EventType_BoilerExplosionArm);
     const auto rubble = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionRubbleArm>(
-        E::EventType_BoilerExplosionRubbleArm);
+        Events::EventType_BoilerExplosionRubbleArm);
     ASSERT_EQ(arms.size(), 8u);
     ASSERT_EQ(rubble.size(), 8u);
     for (size_t i = 0; i < 8; ++i)
@@ -145,7 +145,7 @@ TEST_F(ovBoilerExplosionSequenceTest, TheBurstFlashesGlowsSteamsAndThrowsEightAr
         EXPECT_NEAR((rubble[i]->m_body.GetVelocity() - throwVector).Magnitude(), 0.0f, 1e-6f);
     }
     EXPECT_TRUE(ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(
-                    E::EventType_BoilerExplosionSmallSteam)
+                    Events::EventType_BoilerExplosionSmallSteam)
                     .empty());
 }
 
@@ -162,9 +162,9 @@ TEST_F(ovBoilerExplosionSequenceTest, FiveSmallJetsThenTheBigJetsAndTheEndInTheF
         sequence.Update();
         ++steps;
         const auto smalls = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(
-            E::EventType_BoilerExplosionSmallSteam);
+            Events::EventType_BoilerExplosionSmallSteam);
         const auto bigs = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionSteam>(
-            E::EventType_BoilerExplosionSteam);
+            Events::EventType_BoilerExplosionSteam);
         for (; smallSeen < smalls.size(); ++smallSeen)
             small.push_back(steps);
         for (; bigSeen < bigs.size(); ++bigSeen)
@@ -175,14 +175,14 @@ TEST_F(ovBoilerExplosionSequenceTest, FiveSmallJetsThenTheBigJetsAndTheEndInTheF
     EXPECT_EQ(big, (std::vector<int>{32, 36}));
     EXPECT_EQ(steps, 36);
     const auto bigs = ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionSteam>(
-        E::EventType_BoilerExplosionSteam);
+        Events::EventType_BoilerExplosionSteam);
     ASSERT_EQ(bigs.size(), 2u);
     EXPECT_EQ(bigs[0]->GetStem()->GetPosition().x, 2.0f);
     EXPECT_EQ(bigs[1]->GetStem()->GetPosition().x, 5.0f);
     EXPECT_EQ(bigs[1]->GetStem()->GetReleaseVelocity().y, -1.0f);
     // Each small jet within 2.5 across x and half a unit along the facing, blowing up and out.
     for (auto* jet : ovTest::StartedBehavioursOf<ovParticleEmitterBehaviour_BoilerExplosionSmallSteam>(
-             E::EventType_BoilerExplosionSmallSteam))
+             Events::EventType_BoilerExplosionSmallSteam))
     {
         const mlVector3D p = jet->GetStem()->GetPosition() - c_at;
         EXPECT_LE(std::fabs(p.x), 2.5f);
@@ -234,7 +234,7 @@ TEST_F(ovBoilerExplosionSequenceTest, TheGlowShortensThinsAndFadesOverThreeQuart
 TEST_F(ovBoilerExplosionSequenceTest, WithoutSpritesGlowsOrBehavioursTheSequenceStillRunsItsCourse)
 {
     m_sprites.reset();
-    E::Shutdown();
+    Events::Shutdown();
     for (int i = 0; i < 2; ++i)
         ovScheduledObjectArchive_FindFreeObject<BoilerGlow>()->ovSphereStreakyGlow::Begin(
             mlVector3D(0, 0, 0));

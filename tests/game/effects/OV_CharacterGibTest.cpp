@@ -44,7 +44,7 @@
 namespace
 {
 
-constexpr float c_step = 0.125f;
+constexpr float c_gibStep = 0.125f;
 // The attribute of a node the traversal shows.
 constexpr uint32_t c_shownBit = 0x2;
 
@@ -56,7 +56,7 @@ protected:
         spTest::MeshFixture::SetUp();
         bkAnimationManager::Startup();
         m_savedStep = ovGame::GetStepTime();
-        ovGame::SetStepTime(c_step);
+        ovGame::SetStepTime(c_gibStep);
         m_random.Seed(77);
     }
     void TearDown() override
@@ -342,7 +342,7 @@ protected:
         m_ground = plCollisionManager::CreateMaterial("ground");
         m_ground->m_type = 1;
         m_savedStep = ovGame::GetStepTime();
-        ovGame::SetStepTime(c_step);
+        ovGame::SetStepTime(c_gibStep);
         auto* thigh = new spSceneNode;
         thigh->SetName("Thigh");
         thigh->SetParent(&m_scene);
@@ -416,7 +416,7 @@ TEST_F(ovCharacterGibBounceTest, TwentyOneContactStepsStartTheFade)
         Step(1.0f);
     EXPECT_FLOAT_EQ(m_gib->GetLife(), 3.0f);
     Step(1.0f);
-    EXPECT_FLOAT_EQ(m_gib->GetLife(), 21 * c_step);
+    EXPECT_FLOAT_EQ(m_gib->GetLife(), 21 * c_gibStep);
     Step(0.0f);
     EXPECT_NEAR(m_gib->GetSurfaceAnimation()->GetPartition(0).m_opacity, 0.875f, 1.0f / 64.0f);
 }

@@ -38,11 +38,11 @@ uint32_t QueenNoiseDraw()
     return shRandom::GetInstance()->GetIntegerBelow(shRandom::s_maxPlusOne);
 }
 
-uint32_t Red(uint32_t pixel)
+uint32_t QueenRed(uint32_t pixel)
 {
     return pixel & 0xFFu;
 }
-uint32_t Blue(uint32_t pixel)
+uint32_t QueenBlue(uint32_t pixel)
 {
     return pixel >> 16 & 0xFFu;
 }
@@ -117,11 +117,11 @@ TEST_F(ovQueenEffectsDrawingTest, StreaksTrailBehindMovingParticles)
             stem->Render(mlMatrix3x4(info.GetCameraDirection(), info.GetCameraLeft(), info.GetCameraUp(),
                                      info.GetCameraPosition()));
         });
-    EXPECT_GT(Red(At(*picture, mlVector3D(0.0f, 5.0f, 1.0f))), 0xC0u);
-    EXPECT_EQ(Blue(At(*picture, mlVector3D(0.0f, 5.0f, 1.0f))), 0u);
+    EXPECT_GT(QueenRed(At(*picture, mlVector3D(0.0f, 5.0f, 1.0f))), 0xC0u);
+    EXPECT_EQ(QueenBlue(At(*picture, mlVector3D(0.0f, 5.0f, 1.0f))), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 5.0f, 5.5f)), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0.0f, 6.0f, 1.0f)), 0u);
-    EXPECT_EQ(Red(At(*picture, mlVector3D(0.0f, -5.0f, 1.0f))), 0u);
+    EXPECT_EQ(QueenRed(At(*picture, mlVector3D(0.0f, -5.0f, 1.0f))), 0u);
 }
 
 TEST_F(ovQueenEffectsDrawingTest, AMultiplyPlaquardDarkensTheFrameByItsAlphaAndAtOneLeavesIt)
@@ -149,7 +149,7 @@ TEST_F(ovQueenEffectsDrawingTest, AMultiplyPlaquardDarkensTheFrameByItsAlphaAndA
         {
             const uint32_t pixel = picture->At(x, y) & 0xFFFFFFu;
             if (alpha < 1.0f)
-                EXPECT_NEAR(static_cast<int>(Red(pixel)), 128, 6) << x << " " << y;
+                EXPECT_NEAR(static_cast<int>(QueenRed(pixel)), 128, 6) << x << " " << y;
             else
                 EXPECT_EQ(pixel, 0xFFFFFFu) << x << " " << y;
         }
@@ -208,8 +208,8 @@ TEST_F(ovQueenEffectsDrawingTest, AThirtyTwoPointRibbonPinchesAtRepeatedPointsAn
         });
     for (const float y : {-14.0f, 0.0f, 14.0f})
     {
-        EXPECT_GT(Red(At(*picture, mlVector3D(0.0f, y, 0.0f))), 0xF0u) << y;
-        EXPECT_GT(Blue(At(*picture, mlVector3D(0.0f, y, 0.0f))), 0xF0u) << y;
+        EXPECT_GT(QueenRed(At(*picture, mlVector3D(0.0f, y, 0.0f))), 0xF0u) << y;
+        EXPECT_GT(QueenBlue(At(*picture, mlVector3D(0.0f, y, 0.0f))), 0xF0u) << y;
         EXPECT_EQ(At(*picture, mlVector3D(0.0f, y, 1.5f)), 0u) << y;
     }
 }
@@ -232,8 +232,8 @@ TEST_F(ovQueenEffectsDrawingTest, TheGroundGlowDrawsASquareAtEachNewRecord)
         for (const mlVector3D& corner : {at, at + mlVector3D(0.9f, 0.9f, 0.0f), at - mlVector3D(0.9f, 0.9f, 0.0f)})
         {
             const uint32_t pixel = At(*picture, corner);
-            EXPECT_GE(Red(pixel), 83u) << i;
-            EXPECT_EQ(Red(pixel), Blue(pixel)) << i;
+            EXPECT_GE(QueenRed(pixel), 83u) << i;
+            EXPECT_EQ(QueenRed(pixel), QueenBlue(pixel)) << i;
         }
     }
     // Nothing past the squares along the line or beside them.
@@ -248,12 +248,12 @@ TEST_F(ovQueenEffectsDrawingTest, AFireTowerIsAColumnWithAFringeEitherSide)
     // At one second: full height 10, radius 0.5, half faded.
     tower.SetElapsed(1.0f);
     auto picture = Draw([&] { tower.Render(); });
-    const uint32_t column = Red(At(*picture, mlVector3D(0.0f, 0.0f, 0.0f)));
+    const uint32_t column = QueenRed(At(*picture, mlVector3D(0.0f, 0.0f, 0.0f)));
     EXPECT_GT(column, 0x60u);
     // The fringes 0.45 to 0.75 out either side, fainter than the column and fading outwards.
     for (const float side : {1.0f, -1.0f})
     {
-        const uint32_t fringe = Red(At(*picture, mlVector3D(0.0f, side * 0.55f, 0.0f)));
+        const uint32_t fringe = QueenRed(At(*picture, mlVector3D(0.0f, side * 0.55f, 0.0f)));
         EXPECT_GT(fringe, 0x10u) << side;
         EXPECT_LT(fringe, column) << side;
         EXPECT_EQ(At(*picture, mlVector3D(0.0f, side * 1.0f, 0.0f)), 0u) << side;

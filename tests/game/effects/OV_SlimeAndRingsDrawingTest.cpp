@@ -23,7 +23,7 @@
 namespace
 {
 
-constexpr float c_step = 0.125f;
+constexpr float c_slimeStep = 0.125f;
 const mlVector3D c_still(0.0f, 0.0f, 0.0f);
 
 uint32_t Red(uint32_t pixel)
@@ -47,7 +47,7 @@ protected:
         ScenePictureFixture::SetUp();
         m_camera->SetPosition(mlVector3D(-12.0f, 0.0f, 0.0f));
         m_savedStep = ovGame::GetStepTime();
-        ovGame::SetStepTime(c_step);
+        ovGame::SetStepTime(c_slimeStep);
         m_blocks = std::make_unique<ovRenderStateBlockArchive>();
         // The game's alpha minimums, which the alpha-blended rings' faint edges need.
         StartWithFormat(4);

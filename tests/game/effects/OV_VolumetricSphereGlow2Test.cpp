@@ -19,9 +19,9 @@
 namespace
 {
 
-constexpr float c_step = 0.125f;
+constexpr float c_glowStep = 0.125f;
 
-uint32_t NoiseDraw()
+uint32_t GlowNoiseDraw()
 {
     return shRandom::GetInstance()->GetIntegerBelow(shRandom::s_maxPlusOne);
 }
@@ -37,9 +37,9 @@ protected:
     void SetUp() override
     {
         PrimitiveFixture::SetUp();
-        utNoise::Startup(&NoiseDraw);
+        utNoise::Startup(&GlowNoiseDraw);
         m_savedStep = ovGame::GetStepTime();
-        ovGame::SetStepTime(c_step);
+        ovGame::SetStepTime(c_glowStep);
         BeginRender();
     }
     void TearDown() override
@@ -267,12 +267,12 @@ TEST_F(ovVolumetricSphereGlow2Test, EachFlashFiresOnceOnAFreeSpriteAndRunsOnPast
     EXPECT_TRUE(sprites.IsLent(0));
     // Half way: radius 0.1 + 0.5 × 29.9, half faded towards transparent pale green.
     for (int i = 0; i < 4; ++i)
-        spxEffectManager::Update(c_step);
+        spxEffectManager::Update(c_glowStep);
     EXPECT_TRUE(sprites.IsLent(0));
     EXPECT_NEAR(sprite.GetRadius(), 15.05f, 1e-3f);
     EXPECT_NEAR(sprite.GetColor().a, 0.5f, 1e-5f);
     EXPECT_NEAR(sprite.GetColor().g, 0.925f, 1e-5f);
     for (int i = 0; i < 6 && sprites.IsLent(0); ++i)
-        spxEffectManager::Update(c_step);
+        spxEffectManager::Update(c_glowStep);
     EXPECT_FALSE(sprites.IsLent(0));
 }

@@ -47,7 +47,7 @@
 namespace
 {
 
-constexpr float c_step = 1.0f / 30.0f;
+constexpr float c_pickupStep = 1.0f / 30.0f;
 
 class ovPickupTest : public ovTest::GameFolder
 {
@@ -176,26 +176,26 @@ TEST_F(ovPickupTest, TheDemoLevelPlacesAHealthAndAWeaponPickupFromThePools)
 
     // The placed ones leave at their first step, all three: a creature leaving in its own update does
     // not end the step's walk of the list. The pick-ups rise at 4 units a second.
-    ovCreatureSystem::Update(c_step);
+    ovCreatureSystem::Update(c_pickupStep);
     EXPECT_EQ(Active().size(), 9u);
     EXPECT_GT(health->GetPosition().z, 1.0f);
-    EXPECT_LT(health->GetPosition().z, 1.0f + 4.0f * c_step + 1e-4f);
+    EXPECT_LT(health->GetPosition().z, 1.0f + 4.0f * c_pickupStep + 1e-4f);
     // The ground met, it rests 0.2 above where it landed, then bobs.
     TouchGround(*health);
     const float before = health->GetPosition().z;
-    ovCreatureSystem::Update(c_step);
+    ovCreatureSystem::Update(c_pickupStep);
     EXPECT_TRUE(health->IsLanded());
     EXPECT_EQ(health->GetMode(), ovPickupBase::Mode_Start);
     EXPECT_EQ(health->GetSphere()->GetTypeName(), "PickupStationary");
     EXPECT_GT(health->GetPosition().z, before + 0.1f);
-    ovCreatureSystem::Update(c_step);
+    ovCreatureSystem::Update(c_pickupStep);
     EXPECT_EQ(health->GetMode(), ovPickupBase::Mode_Normal);
 
     // Collected without respawns: hidden, then out of play, its counts given back.
     health->PickupAccepted();
     EXPECT_FALSE(health->IsShown());
     EXPECT_TRUE(health->GetSphere()->IsDisabled());
-    ovCreatureSystem::Update(c_step);
+    ovCreatureSystem::Update(c_pickupStep);
     EXPECT_EQ(health->GetStatus(), ovCreatureBase::StatusInactive);
     EXPECT_EQ(Count(ovPickupManager::Prototype_FHpickup), 0);
     EXPECT_EQ(Count(ovPickupManager::Prototype_PickupRings), 2);
@@ -219,7 +219,7 @@ TEST_F(ovPickupTest, PickupsWithoutBounceRestAtOnceAndAreTouchedOncePerStep)
     EXPECT_EQ(pickup.GetSphere()->GetTypeName(), "PickupMoving");
     EXPECT_EQ(pickup.GetSphere()->GetScale(), 1.0f);
     EXPECT_FALSE(pickup.AllowCollision());
-    pickup.Update(c_step);
+    pickup.Update(c_pickupStep);
     EXPECT_TRUE(pickup.AllowCollision());
     EXPECT_EQ(pickup.GetMode(), ovPickupBase::Mode_Normal);
 
@@ -240,7 +240,7 @@ TEST_F(ovPickupTest, PickupsWithoutBounceRestAtOnceAndAreTouchedOncePerStep)
     weapon.PickupAccepted();
     weapon.PickupAccepted();
     EXPECT_EQ(weapon.m_accepted, 1);
-    weapon.Update(c_step);
+    weapon.Update(c_pickupStep);
     EXPECT_EQ(weapon.GetStatus(), ovCreatureBase::StatusInactive);
     EXPECT_EQ(Count(ovPickupManager::Prototype_SBpickup), 0);
 
@@ -261,7 +261,7 @@ TEST_F(ovPickupTest, ATimeOutBlinksForItsLastFiveSecondsThenCollects)
     int step = 0;
     for (; step < 400 && pickup.GetStatus() == ovCreatureBase::StatusActive; ++step)
     {
-        pickup.Update(c_step);
+        pickup.Update(c_pickupStep);
         const bool hidden = !pickup.IsShown() && pickup.GetMode() != ovPickupBase::Mode_Collected;
         (step < 148 ? hiddenEarly : hiddenLate) += hidden ? 1 : 0;
     }
@@ -274,7 +274,7 @@ TEST_F(ovPickupTest, ATimeOutBlinksForItsLastFiveSecondsThenCollects)
     pickup.SetTimeOut(-1.0f);
     pickup.Initialise(nullptr);
     for (int i = 0; i < 400; ++i)
-        pickup.Update(c_step);
+        pickup.Update(c_pickupStep);
     EXPECT_TRUE(pickup.IsShown());
     EXPECT_EQ(pickup.GetStatus(), ovCreatureBase::StatusActive);
 }
@@ -316,7 +316,7 @@ TEST_F(ovPickupTest, PickupsShowTheirPrototypeAndColourTheirRingSprites)
         EXPECT_FALSE(actor(ovPickupManager::Prototype_HHpickup)->m_suspended);
         EXPECT_TRUE(actor(ovPickupManager::Prototype_FHpickup)->m_suspended);
         health.PickupAccepted();
-        health.Update(c_step);
+        health.Update(c_pickupStep);
         EXPECT_EQ(health.GetStatus(), ovCreatureBase::StatusInactive);
         EXPECT_EQ(Count(ovPickupManager::Prototype_HHpickup), 0);
         EXPECT_TRUE(health.GetPickupRings()->m_suspended);

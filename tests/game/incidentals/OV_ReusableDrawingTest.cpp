@@ -44,7 +44,7 @@ namespace reusableDrawingTest
 
 constexpr uint32_t c_black = 0xFF000000u;
 constexpr uint16_t c_squareIndices[6] = {0, 1, 2, 2, 1, 3};
-constexpr float c_step = 1.0f / 30.0f;
+constexpr float c_reusableStep = 1.0f / 30.0f;
 
 // A red square in the plane x = 0 facing the camera at (-50, 0, 0), 4 units wide, centred on the
 // node's origin.
@@ -87,7 +87,7 @@ protected:
         spPS2InstallVertexSetMaker();
         spPS2InstallGeometrySourceReader();
         m_savedStep = ovGame::GetStepTime();
-        ovGame::SetStepTime(c_step);
+        ovGame::SetStepTime(c_reusableStep);
         ovEvent::Startup();
         ovCollisionManager::Startup();
         m_random = std::make_unique<shRandom>();
@@ -246,7 +246,7 @@ TEST_F(ovReusableDrawingTest, ADoorsPanelShowsAtItsOpenPoseOnceAPlayerIsNear)
     {
         m_incidentals->Update();
         Frame();
-        made.m_animationActor->UpdateAnimation(c_step);
+        made.m_animationActor->UpdateAnimation(c_reusableStep);
     }
     EXPECT_TRUE(made.m_openController->IsFinished());
     auto opened = Shot();

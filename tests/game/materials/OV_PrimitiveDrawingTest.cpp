@@ -23,15 +23,15 @@ namespace
 using ovPrimitiveDrawingTest = ovTest::ScenePictureFixture;
 
 // Channels of a picture pixel (red low).
-uint32_t Red(uint32_t pixel)
+uint32_t PrimitiveRed(uint32_t pixel)
 {
     return pixel & 0xFFu;
 }
-uint32_t Green(uint32_t pixel)
+uint32_t PrimitiveGreen(uint32_t pixel)
 {
     return pixel >> 8 & 0xFFu;
 }
-uint32_t Blue(uint32_t pixel)
+uint32_t PrimitiveBlue(uint32_t pixel)
 {
     return pixel >> 16 & 0xFFu;
 }
@@ -47,8 +47,8 @@ TEST_F(ovPrimitiveDrawingTest, StreamedSpritesAreSquaresOfTheirSizeAtTheirPositi
         uint32_t packed;
         uint32_t (*channel)(uint32_t);
     };
-    const Sprite sprites[] = {{{0, -20, 10}, 2.0f, 0xFFFF0000u, Red},
-                              {{0, 15, -12}, 3.0f, 0xFF00FF00u, Green}};
+    const Sprite sprites[] = {{{0, -20, 10}, 2.0f, 0xFFFF0000u, PrimitiveRed},
+                              {{0, 15, -12}, 3.0f, 0xFF00FF00u, PrimitiveGreen}};
     auto picture = Draw(
         [&]
         {
@@ -78,10 +78,10 @@ TEST_F(ovPrimitiveDrawingTest, ALargeSpriteIsASquareOfTwiceItsSizeFacingTheCamer
 {
     const mlVector3D centre(0, 10, 5);
     auto picture = Draw([&] { ovSimplePrimitives::DrawLargeSprite(centre, 4.0f, 0xFF00FF00u); });
-    EXPECT_GT(Green(At(*picture, centre)), 0xE0u);
+    EXPECT_GT(PrimitiveGreen(At(*picture, centre)), 0xE0u);
     for (float sy : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f})
-            EXPECT_GT(Green(At(*picture, centre + mlVector3D(0, 3.6f * sy, 3.6f * sz))), 0xE0u);
+            EXPECT_GT(PrimitiveGreen(At(*picture, centre + mlVector3D(0, 3.6f * sy, 3.6f * sz))), 0xE0u);
     for (float sign : {-1.0f, 1.0f})
     {
         EXPECT_EQ(At(*picture, centre + mlVector3D(0, 4.5f * sign, 0)), 0u);
@@ -100,19 +100,19 @@ TEST_F(ovPrimitiveDrawingTest, ALaserIsACoreOverAFadingGlowWithRoundEnds)
     for (float y : {-10.0f, 0.0f, 10.0f})
     {
         const uint32_t centre = At(*picture, mlVector3D(0, y, -10));
-        EXPECT_GT(Red(centre), 0xE0u) << y;
-        EXPECT_GT(Blue(centre), 0xE0u) << y;
+        EXPECT_GT(PrimitiveRed(centre), 0xE0u) << y;
+        EXPECT_GT(PrimitiveBlue(centre), 0xE0u) << y;
         // The glow alone outside the core, fading: brighter near the core than near its edge.
         const uint32_t inner = At(*picture, mlVector3D(0, y, -10 + 1.3f));
         const uint32_t outer = At(*picture, mlVector3D(0, y, -10 - 2.6f));
-        EXPECT_EQ(Red(inner), 0u) << y;
-        EXPECT_GT(Blue(inner), Blue(outer)) << y;
-        EXPECT_GT(Blue(outer), 0u) << y;
+        EXPECT_EQ(PrimitiveRed(inner), 0u) << y;
+        EXPECT_GT(PrimitiveBlue(inner), PrimitiveBlue(outer)) << y;
+        EXPECT_GT(PrimitiveBlue(outer), 0u) << y;
         EXPECT_EQ(At(*picture, mlVector3D(0, y, -10 + 3.5f)), 0u) << y;
     }
     // The ends: the core's half disc beyond each point, nothing beyond the glow.
-    EXPECT_GT(Red(At(*picture, b + mlVector3D(0, 0.6f, 0))), 0xE0u);
-    EXPECT_GT(Red(At(*picture, a - mlVector3D(0, 0.6f, 0))), 0xE0u);
+    EXPECT_GT(PrimitiveRed(At(*picture, b + mlVector3D(0, 0.6f, 0))), 0xE0u);
+    EXPECT_GT(PrimitiveRed(At(*picture, a - mlVector3D(0, 0.6f, 0))), 0xE0u);
     EXPECT_EQ(At(*picture, b + mlVector3D(0, 3.5f, 0)), 0u);
     EXPECT_EQ(At(*picture, a - mlVector3D(0, 3.5f, 0)), 0u);
 }
@@ -127,8 +127,8 @@ TEST_F(ovPrimitiveDrawingTest, ABoltWithoutJitterOrWaveIsAStraightRibbon)
     auto picture = Draw([&] { bolt.Render(a, b, 1.0f, 1.0f); });
     for (float y : {-18.0f, -10.0f, -1.0f, 7.0f, 17.0f})
     {
-        EXPECT_GT(Red(At(*picture, mlVector3D(0, y, 5))), 0xE0u) << y;
-        EXPECT_GT(Green(At(*picture, mlVector3D(0, y, 5))), 0xE0u) << y;
+        EXPECT_GT(PrimitiveRed(At(*picture, mlVector3D(0, y, 5))), 0xE0u) << y;
+        EXPECT_GT(PrimitiveGreen(At(*picture, mlVector3D(0, y, 5))), 0xE0u) << y;
         EXPECT_EQ(At(*picture, mlVector3D(0, y, 5 + 1.5f)), 0u) << y;
         EXPECT_EQ(At(*picture, mlVector3D(0, y, 5 - 1.5f)), 0u) << y;
     }

@@ -21,7 +21,7 @@
 namespace
 {
 
-constexpr float c_step = ovTest::c_padStep;
+constexpr float c_moveStep = ovTest::c_padStep;
 
 class ovPlayerMovementTest : public ovTest::PlayerPadFixture
 {
@@ -190,14 +190,14 @@ TEST_F(ovPlayerMovementTest, CrouchingDodgesOnlyOnTheRun)
     const mlVector3D before = m_body->GetVelocity();
     Step(-1.0f, 0.0f, {host::PadSquare});
     EXPECT_TRUE(m_body->IsDodging());
-    EXPECT_NEAR(m_player->GetDodgeTimer(), ovPlayerCreature::c_dodgeTime - c_step, 1e-5f);
+    EXPECT_NEAR(m_player->GetDodgeTimer(), ovPlayerCreature::c_dodgeTime - c_moveStep, 1e-5f);
     const mlVector3D along = m_body->GetLastUpdateData().m_dodgeDirection;
     EXPECT_NEAR(along.x, before.x / before.Magnitude(), 1e-4f);
     EXPECT_NEAR(along.y, before.y / before.Magnitude(), 1e-4f);
     EXPECT_EQ(m_body->GetLastUpdateData().m_movementState, ovPlayerAnimationControl::MovementState_DodgeForwards);
 
     // The roll ends with its timer: the stick moves the player again.
-    Step(0.0f, 0.0f, {}, static_cast<int>(ovPlayerCreature::c_dodgeTime / c_step) + 1);
+    Step(0.0f, 0.0f, {}, static_cast<int>(ovPlayerCreature::c_dodgeTime / c_moveStep) + 1);
     EXPECT_FALSE(m_body->IsDodging());
     const mlVector3D stopped = m_body->GetPosition();
     Step(-1.0f, 0.0f, {}, 2);

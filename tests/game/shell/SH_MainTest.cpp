@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -78,7 +79,9 @@ protected:
                 << " ORV_CAPTURE='" << (m_top / "capture").string() << ":10'"
                 << " ORV_TRACE='" << (m_top / "trace.txt").string() << "' " << settings << " '" << ORV_PROGRAM
                 << "' >'" << (m_top / "output.txt").string() << "' 2>&1";
+        const auto started = std::chrono::steady_clock::now();
         const int status = std::system(command.str().c_str());
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
         std::stringstream text;
         // A trace file that is missing (the trace went elsewhere) or empty adds nothing.
         for (const char* name : {"trace.txt", "output.txt"})
@@ -88,7 +91,27 @@ protected:
             text.clear();
         }
         trace = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        KeepArenaRun(code, wall.count(), trace);
+        return code;
+    }
+
+    // The first run after ArenaPad is that arena's: with ORV_ARENA_RUNS naming a folder, its exit status,
+    // wall time and trace are left there as NAME.run and NAME.trace, for tools/arena-runs --from to report
+    // (./test's arena runs are these, not a second play of each script).
+    void KeepArenaRun(int code, double seconds, const std::string& trace)
+    {
+        const std::string arena = std::exchange(m_arena, {});
+        const char* folder = std::getenv("ORV_ARENA_RUNS");
+        if (arena.empty() || folder == nullptr || *folder == '\0')
+            return;
+        const fs::path runs = folder;
+        std::error_code ignored;
+        fs::create_directories(runs, ignored);
+        WriteFile(runs / (arena + ".trace"), trace);
+        char run[64];
+        std::snprintf(run, sizeof(run), "%d %.1f\n", code, seconds);
+        WriteFile(runs / (arena + ".run"), run);
     }
 
     // The power of the frequency over the samples at 48 kHz (Goertzel).
@@ -224,14 +247,17 @@ protected:
         return names[static_cast<int>(damage)];
     }
 
-    // A copy of the disc that plays its levels, its ini's first line `from` changed to `to`.
-    fs::path DiscWithIniLine(const std::string& from, const std::string& to)
+    // A copy of the disc that plays its levels, its ini's first line `from` (after the line `after`, when
+    // given) changed to `to`.
+    fs::path DiscWithIniLine(const std::string& from, const std::string& to, const std::string& after = {})
     {
         const fs::path clean = CopyDisc(true);
         std::stringstream ini;
         ini << std::ifstream(clean / "ORV2" / "ORV.INI").rdbuf();
         std::string text = ini.str();
-        const size_t at = text.find(from);
+        const size_t start = after.empty() ? 0 : text.find("\n" + after + "\n");
+        EXPECT_NE(start, std::string::npos) << after;
+        const size_t at = start == std::string::npos ? start : text.find(from, start);
         EXPECT_NE(at, std::string::npos) << from;
         if (at != std::string::npos)
             text.replace(at, from.size(), to);
@@ -239,19 +265,21 @@ protected:
         return clean;
     }
 
-    // A copy of the disc that plays an arena's section for its first `sanitizedSteps` of its `steps` under the
-    // sanitizers (memory faults show early, without their cost of a whole fight); the project's disc otherwise.
-    fs::path ArenaDisc(int steps, int sanitizedSteps)
+    // A copy of the disc that plays an arena's section ("[Name]") for its first `sanitizedSteps` of its `steps`
+    // under the sanitizers (memory faults show early, without their cost of a whole fight); the project's
+    // disc otherwise.
+    fs::path ArenaDisc(const std::string& section, int steps, int sanitizedSteps)
     {
         if (!c_sanitizedBuild)
             return {};
         return DiscWithIniLine("m_exitAfterSimulationFrame\t" + std::to_string(steps),
-                               "m_exitAfterSimulationFrame\t" + std::to_string(sanitizedSteps));
+                               "m_exitAfterSimulationFrame\t" + std::to_string(sanitizedSteps), "[" + section + "]");
     }
 
-    // An arena's pad script, tools/arenas/NAME.pad.
-    static fs::path ArenaPad(const std::string& name)
+    // An arena's pad script, tools/arenas/NAME.pad; the next run plays that arena.
+    fs::path ArenaPad(const std::string& name)
     {
+        m_arena = name;
         return fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / (name + ".pad");
     }
 
@@ -541,6 +569,7 @@ protected:
     }
 
     fs::path m_top;
+    std::string m_arena; // the arena the next run plays, if any
 };
 
 // The gallery as ./test plays it: its pad script picks the "Gallery" section, whose spawner brings each
@@ -3213,7 +3242,7 @@ TEST_F(shMainTest, ASkragNearThePlayerLeapsAndLandsOnTheFloor)
 TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(950, 300);
+    const fs::path disc = ArenaDisc("Zivuvod", 950, 300);
     const fs::path pad = ArenaPad("zivuvod");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
@@ -3461,7 +3490,7 @@ TEST_F(shMainTest, TheMutantScriptFightsTheMutantToItsDeathEvent)
 {
     const bool sanitized = c_sanitizedBuild;
     const int steps = sanitized ? 300 : 3000;
-    const fs::path disc = ArenaDisc(3000, 300);
+    const fs::path disc = ArenaDisc("Mutant", 3000, 300);
     const fs::path pad = ArenaPad("mutant");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
@@ -3759,7 +3788,7 @@ protected:
 TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(1200, 300);
+    const fs::path disc = ArenaDisc("Dezev", 1200, 300);
     const fs::path pad = ArenaPad("dezev");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0) << trace;
@@ -4077,7 +4106,7 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
 TEST_F(shMainTest, TheZazadiScriptFightsTheZazadiToItsDeathEvent)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(1600, 300);
+    const fs::path disc = ArenaDisc("Zazadi", 1600, 300);
     const fs::path pad = ArenaPad("zazadi");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
@@ -4465,7 +4494,7 @@ TEST_F(shMainTest, TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesIts
 {
     const bool sanitized = c_sanitizedBuild;
     // Under the sanitizers: the first 700 steps on a copy of the disc, its first three kinds.
-    const fs::path disc = ArenaDisc(7940, 700);
+    const fs::path disc = ArenaDisc("Gallery", 7940, 700);
     const size_t kinds = sanitized ? 3 : std::size(c_galleryKinds);
     const fs::path pad = ArenaPad("gallery");
     std::string trace;
@@ -4734,11 +4763,11 @@ int CapturesGlowing(const fs::path& captures, const std::string& trace, const st
 // the Mech taking its body, attacking with its guns, each hit on a part with the part's health falling
 // to nothing and the part lost, the hits it gives the player, its death, "MechDeadEvent" and its body's
 // return; the captures show its grey hull where the trace puts it and a cannon shell's glow. Under the
-// sanitizers the first 250 steps, to its first part lost.
+// sanitizers the first 300 steps, past its first part lost.
 TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(1700, 250);
+    const fs::path disc = ArenaDisc("Mech", 1700, 300);
     const fs::path pad = ArenaPad("mech");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0) << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
@@ -4830,7 +4859,7 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
 TEST_F(shMainTest, TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(600, 300);
+    const fs::path disc = ArenaDisc("Streets", 600, 300);
     const fs::path pad = ArenaPad("streets");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -4992,7 +5021,7 @@ std::vector<GalleryPoint> OnScreenPoints(const std::string& trace, const std::st
 // Under the sanitizers the first 300 steps, which hold all of it.
 TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 {
-    const fs::path disc = ArenaDisc(400, 300);
+    const fs::path disc = ArenaDisc("Scenery", 400, 300);
     const fs::path pad = ArenaPad("scenery");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
@@ -5100,7 +5129,7 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 TEST_F(shMainTest, TheZonesScriptWalksThroughTheCameraTriggersAndTheZoneThatFiresOnEachEntry)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(420, 300);
+    const fs::path disc = ArenaDisc("Zones", 420, 300);
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + ArenaPad("zones").string(), trace, disc), 0)
         << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
@@ -5170,7 +5199,7 @@ TEST_F(shMainTest, TheZonesScriptWalksThroughTheCameraTriggersAndTheZoneThatFire
 TEST_F(shMainTest, TheStageScriptPlaysItsCutSceneThenThePlayersMovesWeaponsFreeCameraAndQuit)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(1100, 300);
+    const fs::path disc = ArenaDisc("Stage", 1100, 300);
     const fs::path pad = ArenaPad("stage");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5334,7 +5363,7 @@ TEST_F(shMainTest, TheStageScriptPlaysItsCutSceneThenThePlayersMovesWeaponsFreeC
 TEST_F(shMainTest, TheRangeScriptFiresQuinsWeaponsAtSkragsAndStrongGlass)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(400, 300);
+    const fs::path disc = ArenaDisc("Range", 400, 300);
     const fs::path pad = ArenaPad("range");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5412,7 +5441,7 @@ TEST_F(shMainTest, TheRangeScriptFiresQuinsWeaponsAtSkragsAndStrongGlass)
 TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothSectors)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(500, 300);
+    const fs::path disc = ArenaDisc("Sector", 500, 300);
     const fs::path pad = ArenaPad("sector");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5561,7 +5590,7 @@ int StepOf(const std::string& trace, const std::string& line)
 TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(6250, 300);
+    const fs::path disc = ArenaDisc("Ambush", 6250, 300);
     const fs::path pad = ArenaPad("ambush");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5758,7 +5787,7 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
 TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc(2500, 300);
+    const fs::path disc = ArenaDisc("Queen", 2500, 300);
     const fs::path pad = ArenaPad("queen");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)

@@ -13,7 +13,7 @@
 namespace
 {
 
-uint32_t NoDraw()
+uint32_t GrenadeNoDraw()
 {
     return 0;
 }
@@ -34,7 +34,7 @@ protected:
     {
         ScenePictureFixture::SetUp();
         // Every lattice value -1: the noise is -1 at whole points, and the glow 1.1 times its radius.
-        utNoise::Startup(&NoDraw);
+        utNoise::Startup(&GrenadeNoDraw);
     }
     void TearDown() override
     {
@@ -43,18 +43,18 @@ protected:
     }
 };
 
-uint32_t Red(uint32_t pixel)
+uint32_t GrenadeRed(uint32_t pixel)
 {
     return pixel & 0xFFu;
 }
-uint32_t Green(uint32_t pixel)
+uint32_t GrenadeGreen(uint32_t pixel)
 {
     return pixel >> 8 & 0xFFu;
 }
 
-bool White(uint32_t pixel)
+bool GrenadeWhite(uint32_t pixel)
 {
-    return Red(pixel) > 0xE0u && Green(pixel) > 0xE0u && (pixel >> 16 & 0xFFu) > 0xE0u;
+    return GrenadeRed(pixel) > 0xE0u && GrenadeGreen(pixel) > 0xE0u && (pixel >> 16 & 0xFFu) > 0xE0u;
 }
 
 } // namespace
@@ -76,13 +76,13 @@ TEST_F(ovQuinGrenadeVisualsPictureTest, TheCapsuleShowsItsCoreInsideItsGlowAlong
     const mlQuaternion alongY(mlVectorZ, 1.5707963f);
     auto picture = Draw([&] { visual.Render(mlVector3DZero, alongY); });
     for (const mlVector3D at : {mlVector3D(0, 0, 0), mlVector3D(0, 4.0f, 0.8f), mlVector3D(0, -5.6f, 0)})
-        EXPECT_TRUE(White(At(*picture, at))) << at.y << " " << at.z;
+        EXPECT_TRUE(GrenadeWhite(At(*picture, at))) << at.y << " " << at.z;
     // The red glow beyond the core, fading out by 2.2 across and round the ends.
     for (const mlVector3D at : {mlVector3D(0, 0, 1.4f), mlVector3D(0, 2.0f, -1.4f), mlVector3D(0, 6.4f, 0)})
     {
         const uint32_t pixel = At(*picture, at);
-        EXPECT_GT(Red(pixel), 0x40u) << at.y << " " << at.z;
-        EXPECT_LT(Green(pixel), 0x20u) << at.y << " " << at.z;
+        EXPECT_GT(GrenadeRed(pixel), 0x40u) << at.y << " " << at.z;
+        EXPECT_LT(GrenadeGreen(pixel), 0x20u) << at.y << " " << at.z;
     }
     for (const mlVector3D at : {mlVector3D(0, 0, 2.5f), mlVector3D(0, 0, -2.5f), mlVector3D(0, 7.5f, 0)})
         EXPECT_EQ(At(*picture, at), 0u) << at.y << " " << at.z;
@@ -99,13 +99,13 @@ TEST_F(ovQuinGrenadeVisualsPictureTest, TheSplashShowsCoronaBallsAndCentreByItsT
     // t = 0: only the corona, opaque, 2 R on either side; the centre has no size yet.
     visual.SetTimeScalar(0.0f);
     auto picture = Draw([&] { visual.Render(mlVector3DZero, mlQuaternionIdentity); });
-    EXPECT_TRUE(White(At(*picture, mlVector3D(0, 3.6f, 3.6f))));
+    EXPECT_TRUE(GrenadeWhite(At(*picture, mlVector3D(0, 3.6f, 3.6f))));
     EXPECT_EQ(At(*picture, mlVector3D(0, 4.4f, 0)), 0u);
     // t = 0.5: the corona is gone; the centre, R / 2 on either side, at half alpha.
     visual.SetTimeScalar(0.5f);
     picture = Draw([&] { visual.Render(mlVector3DZero, mlQuaternionIdentity); });
     const uint32_t centre = At(*picture, mlVector3D(0, 0.8f, 0));
-    EXPECT_NEAR(static_cast<int>(Red(centre)), 0x80, 0x10);
+    EXPECT_NEAR(static_cast<int>(GrenadeRed(centre)), 0x80, 0x10);
     EXPECT_EQ(At(*picture, mlVector3D(0, 1.2f, 0)), 0u);
     EXPECT_EQ(At(*picture, mlVector3D(0, 3.6f, 3.6f)), 0u);
     // t = 1: the centre at its full size R and no alpha left.

@@ -132,3 +132,21 @@ TEST_F(hostClockTest, RealClockRunsAtTheProcessorRateAcrossWholeSeconds)
     }
     hostClock::Reset(hostClockKind::Virtual);
 }
+
+// On the real clock an idle wait sleeps towards the next vertical blank, a millisecond at a time, rather
+// than yielding over and over: a field of NTSC (16.7 ms) takes a few tens of waits, not thousands.
+TEST_F(hostClockTest, RealClockWaitsSleepTowardsTheNextVerticalBlank)
+{
+    hostClock::Reset(hostClockKind::Real);
+    const uint64_t field = hostClock::VBlanksAt(hostClock::Cycles());
+    while (hostClock::VBlanksAt(hostClock::Cycles()) == field)
+        ee::IdleWait();
+    const uint64_t before = hostClock::IdleWaits();
+    const uint64_t next = hostClock::VBlanksAt(hostClock::Cycles());
+    while (hostClock::VBlanksAt(hostClock::Cycles()) == next)
+        ee::IdleWait();
+    const uint64_t waits = hostClock::IdleWaits() - before;
+    EXPECT_GE(waits, 1u);
+    EXPECT_LE(waits, 40u) << "waits over one field";
+    hostClock::Reset(hostClockKind::Virtual);
+}

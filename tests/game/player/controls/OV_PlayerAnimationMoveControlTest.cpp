@@ -18,10 +18,10 @@
 namespace
 {
 
-using Control = ovPlayerAnimationControl;
+using AnimationControl = ovPlayerAnimationControl;
 using Move = ovPlayerAnimationMoveControl;
 
-constexpr float c_step = 0.04f;
+constexpr float c_animationStep = 0.04f;
 const float c_limit = Move::c_maxLegTwistDegrees * c_mlPi / 180.0f;
 
 class ovPlayerAnimationMoveControlTest : public ovTest::PlayerBodyFolder
@@ -54,7 +54,7 @@ protected:
         m_body->SetDirectionAndSpeed(speed > 0.0f ? velocity * (1.0f / speed) : mlVector3D(1.0f, 0.0f, 0.0f), speed);
         if (aiming)
             m_body->Charge();
-        m_body->Update(c_step);
+        m_body->Update(c_animationStep);
     }
     std::string CurrentName() const
     {
@@ -83,7 +83,7 @@ TEST_F(ovPlayerAnimationMoveControlTest, StrafingLeftSkipsTwoCyclesThenWalksSide
     StepAt(mlVector3D(0.0f, 2.14f, 0.0f), true);
     EXPECT_EQ(m_move->GetCurrentAnimation(), Move::Slot_SideSkipL);
     EXPECT_EQ(CurrentName(), "PSideSkipL");
-    EXPECT_EQ(m_body->GetLastUpdateData().m_movementState, Control::MovementState_StrafeLeft);
+    EXPECT_EQ(m_body->GetLastUpdateData().m_movementState, AnimationControl::MovementState_StrafeLeft);
     int steps = 1;
     while (m_move->GetCycleCount() < 2 && steps < 200)
     {
@@ -102,7 +102,7 @@ TEST_F(ovPlayerAnimationMoveControlTest, StrafingLeftSkipsTwoCyclesThenWalksSide
     EXPECT_EQ(m_move->GetCurrentAnimation(), Move::Slot_SideWalkF);
     // The cycle count is kept, the phase runs backwards, the later controls see state 3.
     EXPECT_GE(m_move->GetCycleCount(), 2);
-    EXPECT_EQ(m_body->GetLastUpdateData().m_movementState, Control::MovementState_StrafeRight);
+    EXPECT_EQ(m_body->GetLastUpdateData().m_movementState, AnimationControl::MovementState_StrafeRight);
     for (int i = 0; i < 3; ++i)
         StepAt(mlVector3D(0.0f, 2.14f, 0.0f), true);
     EXPECT_LT(m_move->GetPhaseRate(), 0.0f);
@@ -179,7 +179,7 @@ TEST_F(ovPlayerAnimationMoveControlTest, AShotAsTheAimBeginsSnapsWithoutCrossFad
         StepAt(mlVector3D(5.0f, 0.0f, 0.0f));
     // Shooting on the step the aim begins.
     m_body->Shoot();
-    m_body->Update(c_step);
+    m_body->Update(c_animationStep);
     ASSERT_EQ(m_move->GetCurrentAnimation(), Move::Slot_Run45);
     EXPECT_EQ(m_move->GetSlot(Move::Slot_Run45)->GetWeight(), 1.0f);
     EXPECT_FALSE(m_move->GetSlot(Move::Slot_Run45)->IsTweening());
@@ -234,7 +234,7 @@ TEST_F(ovPlayerAnimationMoveControlTest, ASpeedThatIsNotFiniteLeavesThePhase)
     StepAt(mlVector3D(2.0f, 0.0f, 0.0f));
     const float phase = m_move->GetPhase();
     m_body->SetDirectionAndSpeed(mlVector3D(1.0f, 0.0f, 0.0f), std::numeric_limits<float>::infinity());
-    m_body->Update(c_step);
+    m_body->Update(c_animationStep);
     EXPECT_EQ(m_move->GetPhase(), phase);
 }
 
