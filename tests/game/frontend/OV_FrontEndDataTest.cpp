@@ -85,6 +85,8 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
     const std::regex screenLine("^\t~(\\w+) \"(\\w+)\"");
     const std::regex modelLine("^\t+\"(/userinterface/[a-z0-9_/]+)\"\t\"(\\w+)\"$");
     const std::regex pictureLine("\"(/userinterface/[a-z0-9_/]+)\"");
+    // A flash card's picture, by its folder and name.
+    const std::regex cardPictureLine("^\t+\"/userinterface/pictures/\"\t\"(\\w+)\"$");
     int checked = 0;
     for (const fs::path& file : FlowFiles(true))
     {
@@ -98,7 +100,12 @@ TEST_F(ovFrontEndDataTest, EachScreenHoldsTheItemsItsClassFetchesAndEachPictureI
         while (std::getline(lines, line))
         {
             std::smatch match;
-            if (std::regex_search(line, match, modelLine))
+            if (std::regex_search(line, match, cardPictureLine))
+            {
+                const fs::path picture = c_disc / "PICTURES" / (Upper(match[1].str()) + ".BTF");
+                EXPECT_TRUE(fs::exists(picture)) << picture << " of " << file;
+            }
+            else if (std::regex_search(line, match, modelLine))
             {
                 // A model's folder and name: the archive the model archive opens.
                 const fs::path zip = c_disc /
