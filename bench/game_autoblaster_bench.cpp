@@ -9,6 +9,7 @@
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_HostFolder.h"
 #include "bench/BENCH_LiveParticles.h"
+#include "bench/BENCH_SceneView.h"
 
 #include "game/core/OV_Game.h"
 #include "game/effects/OV_MechBossWeaponEffects.h"
@@ -96,13 +97,9 @@ void BM_MechAutoBlasterFiringEveryStep(benchmark::State& state)
         static_cast<ovProjectileWeaponManagerBase*>(W::GetWeaponManager(W::WeaponType_MechAutoBlaster));
     {
         auto* scene = new spScene;
-        auto* camera = new spCamera;
-        camera->SetParent(scene);
         spViewport viewport;
-        viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
         spSceneDisplay display;
-        display.SetViewport(&viewport);
-        display.SetCamera(camera);
+        benchShowScene(scene, viewport, display);
         const ovRenderingInfo info(display, nullptr, 1);
         const mlMatrix4x4 worldToCamera(info.GetWorldToCameraMatrix());
         // The gun 30 in front of the camera, firing across the view to the left.

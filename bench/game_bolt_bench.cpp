@@ -7,6 +7,7 @@
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_SceneView.h"
 
 #include "game/materials/OV_RenderingInfo.h"
 #include "game/weapons/OV_ProjectileBase.h"
@@ -88,13 +89,9 @@ void BM_BoltsAndTrailsStepAndFrame(benchmark::State& state)
     trails->InitialiseTrailStore(ovWeaponTrailManager::TrailType_RuvazuvaBolt, c_trails);
     {
         auto* scene = new spScene;
-        auto* camera = new spCamera;
-        camera->SetParent(scene);
         spViewport viewport;
-        viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
         spSceneDisplay display;
-        display.SetViewport(&viewport);
-        display.SetCamera(camera);
+        benchShowScene(scene, viewport, display);
         const ovRenderingInfo info(display, nullptr, 1);
         const mlMatrix4x4 worldToCamera(info.GetWorldToCameraMatrix());
         // Bolts of every prototype flying across the view; trails along a bolt's path each.

@@ -8,6 +8,7 @@
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_SceneView.h"
 
 #include "game/enemyweapons/OV_CartridgeEffectBase.h"
 #include "game/enemyweapons/OV_EnemyWeaponManagers.h"
@@ -113,13 +114,9 @@ void BM_TwentyEnemyGunsFiringEveryStep(benchmark::State& state)
         W::InitWeaponManager(type, &details);
     {
         auto* scene = new spScene;
-        auto* camera = new spCamera;
-        camera->SetParent(scene);
         spViewport viewport;
-        viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
         spSceneDisplay display;
-        display.SetViewport(&viewport);
-        display.SetCamera(camera);
+        benchShowScene(scene, viewport, display);
         const ovRenderingInfo info(display, nullptr, 1);
         const mlMatrix4x4 worldToCamera(info.GetWorldToCameraMatrix());
         // The guns stand in a row across the view, firing to the left.

@@ -8,6 +8,7 @@
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_CountedRuns.h"
 #include "bench/BENCH_DisplayList.h"
+#include "bench/BENCH_SceneView.h"
 
 #include "game/core/OV_DependancyManager.h"
 #include "game/core/OV_Game.h"
@@ -266,13 +267,9 @@ void BM_EnemyLobsStepAndFrame(benchmark::State& state)
     for (int i = 0; i < 300; ++i)
         bed.Step();
     auto* scene = new spScene;
-    auto* camera = new spCamera;
-    camera->SetParent(scene);
     spViewport viewport;
-    viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
     spSceneDisplay display;
-    display.SetViewport(&viewport);
-    display.SetCamera(camera);
+    benchShowScene(scene, viewport, display);
     const ovRenderingInfo info(display, nullptr, 1);
     const mlMatrix4x4 worldToCamera(info.GetWorldToCameraMatrix());
     benchDisplayList list(c_listBytes);

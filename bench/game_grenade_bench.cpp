@@ -8,6 +8,7 @@
 #include "bench/BENCH_CountedRuns.h"
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_SceneView.h"
 #include "bench/BENCH_SourceDir.h"
 
 #include "game/frontend/saves/OV_TransientOptions.h"
@@ -97,13 +98,9 @@ void BM_GrenadesAndSplashesStepAndFrame(benchmark::State& state)
         static_cast<ovWeaponPlayerAreaEffectManager*>(W::GetWeaponManager(W::WeaponType_QuinAreaEffect));
     {
         auto* scene = new spScene;
-        auto* camera = new spCamera;
-        camera->SetParent(scene);
         spViewport viewport;
-        viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
         spSceneDisplay display;
-        display.SetViewport(&viewport);
-        display.SetCamera(camera);
+        benchShowScene(scene, viewport, display);
         const ovRenderingInfo info(display, nullptr, 1);
         const mlMatrix4x4 worldToCamera(info.GetWorldToCameraMatrix());
         // Grenades of every level across the view, and splashes of every level beyond them.

@@ -7,6 +7,7 @@
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_LiveParticles.h"
+#include "bench/BENCH_SceneView.h"
 
 #include "game/core/OV_Game.h"
 #include "game/enemyweapons/OV_MechSuperCannonProjectile.h"
@@ -55,13 +56,9 @@ void BM_MechSuperCannonLevelOneShow(benchmark::State& state)
     auto stems = std::make_unique<ovParticleGroupArchive>(c_stems, 3);
     {
         auto* scene = new spScene;
-        auto* camera = new spCamera;
-        camera->SetParent(scene);
         spViewport viewport;
-        viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
         spSceneDisplay display;
-        display.SetViewport(&viewport);
-        display.SetCamera(camera);
+        benchShowScene(scene, viewport, display);
         const ovRenderingInfo info(display, nullptr, 1);
         const mlMatrix4x4 worldToCamera(info.GetWorldToCameraMatrix());
         // The gun 30 in front of the camera, 3 above its ground.

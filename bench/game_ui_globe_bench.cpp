@@ -11,6 +11,7 @@
 #include "bench/BENCH_ConsoleDevice.h"
 #include "bench/BENCH_DisplayList.h"
 #include "bench/BENCH_HostFolder.h"
+#include "bench/BENCH_SceneView.h"
 #include "bench/BENCH_SourceDir.h"
 #include "bench/BENCH_StillAnimation.h"
 #include "bench/BENCH_UiWorld.h"
@@ -179,13 +180,9 @@ void BM_StarSphereBatches(benchmark::State& state)
     shRandom random;
     {
         auto* scene = new spScene;
-        auto* camera = new spCamera;
-        camera->SetParent(scene);
         spViewport viewport;
-        viewport.SetScreenRect(spDeviceRect(0, 0, 640, 448));
         spSceneDisplay display;
-        display.SetViewport(&viewport);
-        display.SetCamera(camera);
+        benchShowScene(scene, viewport, display);
         spSceneNode* sphere = ovUIStarField::CreateStarSphere(ovUIStarField::c_starsPerSphere, ovUIStarField::c_radius,
                                                               ovUIStarField::c_starSize, c_ovUIStarField_StarColour[0]);
         sphere->SetParent(scene);
