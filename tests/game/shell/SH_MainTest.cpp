@@ -710,8 +710,9 @@ int GalleryCapturesShowing(const fs::path& captures, const std::vector<GalleryPo
     return shown;
 }
 
-// The screen points the trace gives for the creature of the Marrow ID, every fifth step.
-std::vector<GalleryPoint> GalleryCreaturePoints(const std::string& trace, int id)
+// The screen points the trace gives for the creature of the Marrow ID, every fifth step; with onScreen
+// false, where it stands on the ground instead (x and y of "stands at (X, Y, Z)").
+std::vector<GalleryPoint> GalleryCreaturePoints(const std::string& trace, int id, bool onScreen = true)
 {
     const std::string stands = "(Marrow ID: " + std::to_string(id) + ") with health ";
     std::vector<GalleryPoint> points;
@@ -721,7 +722,8 @@ std::vector<GalleryPoint> GalleryCreaturePoints(const std::string& trace, int id
         GalleryPoint point{};
         if (std::sscanf(trace.c_str() + lineStart, "ovLevelManager -- step %d", &point.step) == 1 &&
             std::sscanf(trace.c_str() + at + stands.size(),
-                        "%*f stands at (%*f, %*f, %*f) showing at (%f, %f)", &point.x, &point.y) == 2)
+                        onScreen ? "%*f stands at (%*f, %*f, %*f) showing at (%f, %f)" : "%*f stands at (%f, %f",
+                        &point.x, &point.y) == 2)
             points.push_back(point);
     }
     return points;
@@ -5543,29 +5545,6 @@ TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothS
         << "of " << seen << " captures with its shot in view";
 }
 
-// Where the trace puts a creature every fifth step: (step, x, y) from "with health H stands at (X, Y, Z)".
-struct TracedPlace
-{
-    int step;
-    float x;
-    float y;
-};
-
-std::vector<TracedPlace> TracedPlaces(const std::string& trace, int id)
-{
-    const std::string stands = "(Marrow ID: " + std::to_string(id) + ") with health ";
-    std::vector<TracedPlace> places;
-    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
-    {
-        const size_t lineStart = trace.rfind("ovLevelManager -- step ", at);
-        TracedPlace place{};
-        if (std::sscanf(trace.c_str() + lineStart, "ovLevelManager -- step %d", &place.step) == 1 &&
-            std::sscanf(trace.c_str() + at + stands.size(), "%*f stands at (%f, %f", &place.x, &place.y) == 2)
-            places.push_back(place);
-    }
-    return places;
-}
-
 // The step a trace line starting with `line` names after "in step ", or -1.
 int StepOf(const std::string& trace, const std::string& line)
 {
@@ -5674,7 +5653,7 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
     const auto sideAfter = [&](int id, const std::string& line, int within) {
         const int step = StepOf(trace, line);
         float most = 0.0f;
-        for (const TracedPlace& p : TracedPlaces(trace, id))
+        for (const GalleryPoint& p : GalleryCreaturePoints(trace, id, false))
             if (step >= 0 && p.step > step && p.step <= step + within && std::fabs(p.y) > std::fabs(most))
                 most = p.y;
         return most;
@@ -5683,7 +5662,7 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
     const int back = StepOf(trace, "ovAiModeAmbushAttack -- (Marrow ID: 100) leaps back to its node");
     ASSERT_GT(back, 0);
     bool home = false;
-    for (const TracedPlace& p : TracedPlaces(trace, 100))
+    for (const GalleryPoint& p : GalleryCreaturePoints(trace, 100, false))
         home = home || (p.step > back && p.step <= back + 40 && std::fabs(p.y) < 0.2f);
     EXPECT_TRUE(home);
     // The leap's pick-up: a health pick-up thrown where it died.
@@ -5765,13 +5744,13 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
     for (int id : {106, 114, 127, 128, 129})
     {
         SCOPED_TRACE(id);
-        const std::vector<TracedPlace> places = TracedPlaces(trace, id);
+        const std::vector<GalleryPoint> places = GalleryCreaturePoints(trace, id, false);
         ASSERT_FALSE(places.empty());
         EXPECT_NEAR(places.front().y, 8.0f, 0.01f);
         const int hit = StepOf(trace, "ovActorSimple -- (Marrow ID: " + std::to_string(id) + ") is hit for ");
         ASSERT_GT(hit, 0);
         float lowest = 8.0f;
-        for (const TracedPlace& p : places)
+        for (const GalleryPoint& p : places)
             if (p.step <= hit)
                 lowest = std::min(lowest, p.y);
         EXPECT_LT(lowest, 6.0f);
