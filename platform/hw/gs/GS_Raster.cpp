@@ -677,6 +677,7 @@ bool Spin(int spin, std::chrono::steady_clock::time_point start)
 // theirs (the front end's star field behind the globe on four threads about a quarter faster than with
 // 1024 or 2048; the game's frames alike).
 constexpr int c_ringSize = 8192;
+constexpr uint32_t c_ringMask = c_ringSize - 1;
 constexpr int c_rows = 2048;     // rows the scissor reaches
 // Band lists: list k holds the commands drawn in band k of their own rows, 32 or 64.
 constexpr int c_bands = c_rows >> gsRasterizer::c_manyThreadsBandShift;
@@ -733,7 +734,6 @@ struct Queue
     gsPixelState states[c_states];
     uint64_t stateUse[c_states] = {};
     // Read only while the threads run.
-    uint32_t ringMask = c_ringSize - 1;                                      // slots in use, less one
     alignas(64) uint64_t home[gsRasterizer::c_maxThreads][c_bandWords] = {}; // each thread's own bands
     uint8_t owner[c_bands] = {};                                             // whose own band it is
     Command setups[gsRasterizer::c_maxThreads]; // each thread's copy of the triangle it draws
@@ -887,11 +887,10 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     // Any other rasteriser's drawing in this memory comes first.
     if (memory.Drawing() != this)
         memory.FinishDrawing();
-    const uint32_t ringMask = m_queue->ringMask;
-    if (m_written > ringMask)
-        WaitDrawn(m_written - ringMask);
-    const int slot = static_cast<int>(m_written & ringMask);
-    const int ahead = static_cast<int>((m_written + c_writeAhead) & ringMask);
+    if (m_written > c_ringMask)
+        WaitDrawn(m_written - c_ringMask);
+    const int slot = static_cast<int>(m_written & c_ringMask);
+    const int ahead = static_cast<int>((m_written + c_writeAhead) & c_ringMask);
     PrefetchForWrite(&m_queue->ring[ahead]);
     PrefetchForWrite(&m_queue->vertices[ahead][0]);
     PrefetchForWrite(&m_queue->vertices[ahead][2]);
@@ -1192,7 +1191,7 @@ void gsRasterizer::Publish()
             BandList& list = q.bands[b];
             const uint32_t listed = q.published[b];
             for (uint32_t i = 0; listed + i != q.listing[b]; ++i)
-                list.entries[(listed + i) & q.ringMask] = q.staged[b][i];
+                list.entries[(listed + i) & c_ringMask] = q.staged[b][i];
             q.published[b] = q.listing[b];
             list.listedArea.store(q.areaListing[b], std::memory_order_relaxed);
             list.listed.store(q.listing[b], std::memory_order_release);
@@ -1458,7 +1457,7 @@ bool gsRasterizer::CopyTexturesFrom(uint32_t begin, uint32_t end)
         const uint32_t drawing = list.drawn.load(std::memory_order_seq_cst);
         if (drawing == q.published[b])
             continue;
-        const gsPixelState* state = q.ring[list.entries[drawing & q.ringMask].number & q.ringMask].state;
+        const gsPixelState* state = q.ring[list.entries[drawing & c_ringMask].number & c_ringMask].state;
         if (std::find(states, states + count, static_cast<int>(state - q.states)) == states + count)
             continue;
         while (list.held.load(std::memory_order_seq_cst) &&
@@ -1484,7 +1483,7 @@ uint64_t gsRasterizer::DrawnThrough()
                 continue;
             }
             // Queued commands are fewer than the ring's slots: the number is the one of them that ends so.
-            const uint32_t number = q.bands[b].entries[drawn & q.ringMask].number;
+            const uint32_t number = q.bands[b].entries[drawn & c_ringMask].number;
             through = std::min(through, m_written - (static_cast<uint32_t>(m_written) - number));
         }
     return through;
@@ -1591,13 +1590,13 @@ bool gsRasterizer::DrawBand(int thread, int band, uint32_t limit, uint64_t& pixe
             listed = first + limit;
         while (drawn != listed)
         {
-            const Entry entry = list.entries[drawn & q.ringMask];
-            const int slot = static_cast<int>(entry.number & q.ringMask);
+            const Entry entry = list.entries[drawn & c_ringMask];
+            const int slot = static_cast<int>(entry.number & c_ringMask);
             const Command& c = q.ring[slot];
             if (drawn + 1 != listed)
             {
                 // The next command's lines, on their way while this one draws.
-                const int next = static_cast<int>(list.entries[(drawn + 1) & q.ringMask].number & q.ringMask);
+                const int next = static_cast<int>(list.entries[(drawn + 1) & c_ringMask].number & c_ringMask);
                 __builtin_prefetch(&q.ring[next]);
                 __builtin_prefetch(&q.vertices[next][0]);
                 __builtin_prefetch(&q.vertices[next][2]);
