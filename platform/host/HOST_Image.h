@@ -10,8 +10,8 @@
 namespace host
 {
 
-// Writes an RGBA picture (rows top first, width words a row) as an 8-bit RGBA PNG. Returns false when
-// the size is empty or the file cannot be written.
+// Writes an RGBA picture (rows top first, width words a row) as an 8-bit RGBA PNG, compressed for speed
+// rather than size. Returns false when the size is empty or the file cannot be written.
 bool WritePng(const char* path, int width, int height, const uint32_t* rgba);
 
 // Why a PNG was refused.
