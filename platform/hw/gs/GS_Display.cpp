@@ -52,24 +52,32 @@ Circuit ReadCircuit(const gsPrivileged& privileged, bool enabled, uint32_t dispf
     return c;
 }
 
-// A displayed pixel as RGBA, alpha on the frame's scale (0x80 = 1.0).
-uint32_t DisplayPixel(const gsLocalMemory& memory, const Circuit& c, uint32_t x, uint32_t y)
+// The count displayed pixels of row y from column x on as RGBA, alpha on the frame's scale (0x80 = 1.0).
+void DisplayRow(const gsLocalMemory& memory, const Circuit& c, uint32_t x, uint32_t y, uint32_t count, uint32_t* out)
 {
     switch (c.psm)
     {
     case gs::PSMCT32:
-        return memory.ReadPixelDirect(gs::PSMCT32, x, y, c.bp, c.bw);
+        memory.ReadRowDirect(gs::PSMCT32, x, y, count, c.bp, c.bw, out);
+        break;
     case gs::PSMCT24:
-        return memory.ReadPixelDirect(gs::PSMCT24, x, y, c.bp, c.bw) | 0x80000000u;
+        memory.ReadRowDirect(gs::PSMCT24, x, y, count, c.bp, c.bw, out);
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] |= 0x80000000u;
+        break;
     case gs::PSMCT16:
     case gs::PSMCT16S:
-    {
-        uint32_t v = memory.ReadPixelDirect(c.psm, x, y, c.bp, c.bw);
-        return ((v & 0x1F) << 3) | ((v & 0x3E0) << 6) | ((v & 0x7C00) << 9) |
-               ((v & 0x8000) != 0 ? 0x80000000u : 0);
-    }
+        memory.ReadRowDirect(c.psm, x, y, count, c.bp, c.bw, out);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const uint32_t v = out[i];
+            out[i] = ((v & 0x1F) << 3) | ((v & 0x3E0) << 6) | ((v & 0x7C00) << 9) |
+                     ((v & 0x8000) != 0 ? 0x80000000u : 0);
+        }
+        break;
     default:
-        return 0;
+        std::fill(out, out + count, 0u);
+        break;
     }
 }
 
@@ -207,17 +215,23 @@ bool gsReadDisplay(const gsLocalMemory& memory, const gsPrivileged& privileged, 
     const uint32_t background =
         static_cast<uint32_t>(bg.R) | static_cast<uint32_t>(bg.G) << 8 | static_cast<uint32_t>(bg.B) << 16;
     const bool secondBelow = pmode.SLBG == 0 && circuits[1].enabled;
+    // Each circuit's source row, read whole before its pixels are picked (a column for every
+    // magnification step of the video clock).
+    static uint32_t s_rows[2][4096];
     for (int y = 0; y < height; ++y)
     {
         int line = top + y;
-        uint32_t rows[2] = {};
         bool rowShown[2] = {};
         for (int i = 0; i < 2; ++i)
         {
             const Circuit& c = circuits[i];
             rowShown[i] = c.enabled && line >= c.top && line < c.bottom;
+            if (!rowShown[i])
+                continue;
             int step = (line - c.top) / (frameMode ? 2 : 1);
-            rows[i] = static_cast<uint32_t>(c.dby + step / c.magv) & 2047;
+            const uint32_t row = static_cast<uint32_t>(c.dby + step / c.magv) & 2047;
+            const uint32_t columns = static_cast<uint32_t>((c.right - 1 - c.left) / c.magh + 1);
+            DisplayRow(memory, c, static_cast<uint32_t>(c.dbx), row, columns, s_rows[i]);
         }
         uint32_t* out = picture.pixels + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x)
@@ -230,8 +244,7 @@ bool gsReadDisplay(const gsLocalMemory& memory, const gsPrivileged& privileged, 
                 const Circuit& c = circuits[i];
                 shown[i] = rowShown[i] && clock >= c.left && clock < c.right;
                 if (shown[i])
-                    pixels[i] = DisplayPixel(
-                        memory, c, static_cast<uint32_t>(c.dbx + (clock - c.left) / c.magh) & 2047, rows[i]);
+                    pixels[i] = s_rows[i][(clock - c.left) / c.magh];
             }
             uint32_t lower = secondBelow && shown[1] ? pixels[1] : background;
             if (!shown[0])

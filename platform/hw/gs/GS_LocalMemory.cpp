@@ -218,6 +218,17 @@ uint32_t gsLocalMemory::ReadPixelDirect(uint32_t psm, uint32_t x, uint32_t y, ui
     return value;
 }
 
+void gsLocalMemory::ReadRowDirect(uint32_t psm, uint32_t x, uint32_t y, uint32_t count, uint32_t bp, uint32_t bw,
+                                  uint32_t* out) const
+{
+    const uint32_t* words = m_words;
+    if (!DispatchPsm(psm, [&]<uint32_t c_psm>() {
+            for (uint32_t i = 0; i < count; ++i)
+                out[i] = LoadPixel<c_psm>(words, (x + i) & 2047, y, bp, bw);
+        }))
+        std::fill(out, out + count, 0u);
+}
+
 void gsLocalMemory::WritePixelDirect(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw,
                                      uint32_t value)
 {

@@ -255,6 +255,9 @@ public:
     // As ReadPixel and WritePixel without waiting, for a caller that has waited for the drawing over the
     // pixel's blocks (FinishDrawingOver to read, FinishDrawingUnder to write).
     uint32_t ReadPixelDirect(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw) const;
+    // As ReadPixelDirect for the count pixels of row y from column x on, each column wrapped within 2048.
+    void ReadRowDirect(uint32_t psm, uint32_t x, uint32_t y, uint32_t count, uint32_t bp, uint32_t bw,
+                       uint32_t* out) const;
     void WritePixelDirect(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw, uint32_t value);
 
     // Fills all of memory with zero.
