@@ -27,24 +27,24 @@ set_tests_properties([=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent
                      [=[shWholeGameTest.TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene]=]
                      PROPERTIES ENVIRONMENT "ORV_CLOCK=virtual;ORV_HEAP_BYTES=134217728")
 # In a fresh build folder ctest starts the longest tests first by their costs (afterwards by the times it
-# measured): their seconds in a run of ./test, in the sanitizer build and in the optimised one, so that
-# neither ends on one long test while the other cores idle.
+# measured): their wall seconds two at a time on 2 cores, in the sanitizer build and in the optimised one,
+# so that neither ends on one long test while the other cores idle.
 if(ORV_TESTS_SANITIZED)
     set(orv_long_tests
-        129 shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures
-        117 shMainTest.TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel
-        95 shResultsRunTest.WithACardChosenThePostGameSavesThePositionBeforeTheResults
-        69 shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops
-        65 shMainTest.HoldingFireOnTheSkragsShowsTheLockOnMarkers
-        62 shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel
-        55 shMainTest.TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames
-        50 shMainTest.TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad
-        49 shMainTest.TheCreatureDebugPageLabelsTheCreaturesNearTheCamera
-        44 shMainTest.WithADataArchiveTheLevelPlaysFromTheArchiveAndTheDisc
-        42 shDezevArenaTest.TheScriptFightsTheDezevThroughARotationToItsDeathScene
-        36 shResultsRunTest.ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThenTheRunEnds
-        36 shMainTest.ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar
-        35 shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack)
+        106 shMainTest.TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefingToItsEnd
+        97 shMainTest.TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel
+        89 shResultsRunTest.WithACardChosenThePostGameSavesThePositionBeforeTheResults
+        81 shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures
+        73 shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops
+        62 shMainTest.HoldingFireOnTheSkragsShowsTheLockOnMarkers
+        57 shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel
+        38 shMainTest.TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad
+        38 shMainTest.TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames
+        33 shMainTest.WithADataArchiveTheLevelPlaysFromTheArchiveAndTheDisc
+        32 shMainTest.ThePlayerTurningRoundHearsTheAmbientLoopWithTheOtherEar
+        29 shResultsRunTest.ThePostGameWithoutAGameShowsTheTimeAndTheLevelBonusThenTheRunEnds
+        29 shDezevArenaTest.TheScriptFightsTheDezevThroughARotationToItsDeathScene
+        26 shMainTest.TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath)
 else()
     set(orv_long_tests
         119 shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack
