@@ -6482,6 +6482,63 @@ TEST_F(shResultsRunTest, WithACardChosenThePostGameSavesThePositionBeforeTheResu
     EXPECT_EQ(elsewhere, 0);
 }
 
+// The Defeat section (tools/defeat.pad): no pre-game, briefing or game; finish reason 1 (the player died)
+// with a score of 0, which beats no high score, opens the post-game on the game-over screen, and accepting
+// its one entry ends the post-game and the program after its one play cycle.
+TEST_F(shResultsRunTest, AfterTheLastLifeThePostGameShowsGameOverUntilItsOnlyEntryIsAccepted)
+{
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/defeat.pad").string(), trace), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"section \"Defeat\"", "shGameShell -- post-game without a game: finish reason 1, sub-level 7",
+                                "ovUISystem -- \"GameOverScreen\" moves in (postgame/00postgame)",
+                                "shGameShell -- ovUIPostGame ended with state 1",
+                                "shGameShell::ExecuteGame() -- 1 play cycles played: quit", "main() -- platform shut down"}))
+        << trace;
+    for (const char* absent : {"\"SubLevelTimeScreen\"", "\"LevelScoresScreen\"", "\"HighScoreNameEntryScreen\"",
+                               "ovUIPreGame", "construction phase \"Startup Level Manager", "FATAL"})
+        EXPECT_EQ(trace.find(absent), std::string::npos) << absent << "\n" << trace;
+
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    // The white texels of "GAME OVER" at (242, 160) and elsewhere, and the blue ones of its entry,
+    // "Continue", at (277, 388).
+    struct Counts
+    {
+        int heading = -1, elsewhere = -1, entry = -1;
+    };
+    const auto counts = [&](const char* frame)
+    {
+        Counts c;
+        if (!host::ReadPng((m_top / "capture" / frame).c_str(), pixels.data(), pixels.size(), width, height))
+            return c;
+        c = {0, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                const uint32_t r = p & 0xFFu, g = p >> 8 & 0xFFu, b = p >> 16 & 0xFFu;
+                if (std::min({r, g, b}) > 200)
+                    ++(x >= 236 && x < 408 && y >= 155 && y < 185 ? c.heading : c.elsewhere);
+                else if (b > 150 && r < 100 && x >= 270 && x < 372 && y >= 382 && y < 406)
+                    ++c.entry;
+            }
+        return c;
+    };
+    // Dark before the screen moves in.
+    const Counts before = counts("frame000300.png");
+    EXPECT_EQ(before.heading + before.elsewhere + before.entry, 0);
+    // Shown, its entry waiting for the press at refresh 400.
+    const Counts shown = counts("frame000390.png");
+    EXPECT_GT(shown.heading, 500);
+    EXPECT_EQ(shown.elsewhere, 0);
+    EXPECT_GT(shown.entry, 100);
+    // Accepted: the menu leaves with the screen's move-out.
+    const Counts accepted = counts("frame000410.png");
+    EXPECT_GE(accepted.heading, 0);
+    EXPECT_EQ(accepted.entry, 0);
+}
+
 TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
 {
     // The eleventh section, "Saves": the title's card check takes port 1 (port 2 is empty), then each
