@@ -5355,6 +5355,91 @@ TEST_F(shMainTest, TheStageScriptPlaysItsCutSceneThenThePlayersMovesWeaponsFreeC
     }
 }
 
+// The reprise: the stage's level with its two cut-scene scripts read from their stored forms, the opening
+// one as text (".cst"), Quin's in binary, and a script of its own, in binary, that waits for the opening
+// scene's end and dips the picture to black and back. Its pad script picks the "Reprise" section and plays as
+// the stage's does to step 160; the stage played on a disc that ends it there too must give the same trace
+// from the scripts' loading to the Skrag's return, the reprise's own script aside, and the same frames from
+// the commit on but for the dip.
+TEST_F(shMainTest, TheRepriseScriptPlaysTheStagesCutScenesFromTheirStoredFormsAsTheStagePlaysItsSources)
+{
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + ArenaPad("reprise").string(), trace), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    const std::string loads = "ovCutSceneSystem -- Loading Script:  \"levels/";
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Reprise\"", loads + "reprise/stage.cst\"",
+                                loads + "reprise/reprise.csb\"", loads + "reprise/quin.csb\"",
+                                "ovCutSceneSystem -- step 13: a cut-scene starts",
+                                "ovCutSceneSystem -- step 128: a cut-scene ends",
+                                "ovCreatureAi2 -- (Marrow ID: 3) dies in step 154",
+                                "shGameShell -- sub-level 9 ended with finish reason -1"}))
+        << trace;
+    EXPECT_EQ(trace.find("Error"), std::string::npos) << trace;
+    fs::rename(m_top / "capture", m_top / "reprise");
+
+    std::string stage;
+    const fs::path disc = DiscWithIniLine("m_exitAfterSimulationFrame\t1100", "m_exitAfterSimulationFrame\t160", "[Stage]");
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/arenas/stage.pad").string(), stage, disc), 0)
+        << stage.substr(stage.size() > 4000 ? stage.size() - 4000 : 0);
+    // The trace from the first script's loading to the Skrag's return to the pool, the level's name and
+    // the scripts' extensions aside.
+    const auto played = [&](std::string text)
+    {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{".cst\"", ".cs\""}, {".csb\"", ".cs\""},
+                                       {"reprise", "stage"}})
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        const size_t begin = text.find(loads);
+        const std::string last = "returns \"ovActorSkrag\" to the pool";
+        const size_t end = text.find(last);
+        return begin == std::string::npos || end == std::string::npos ? std::string()
+                                                                       : text.substr(begin, end + last.size() - begin);
+    };
+    std::string own = trace;
+    const std::string dip = loads + "reprise/reprise.csb\"\n";
+    if (const size_t at = own.find(dip); at != std::string::npos)
+        own.erase(at, dip.size());
+    const std::string ours = played(own);
+    EXPECT_GT(ours.size(), 2000u);
+    EXPECT_EQ(ours, played(stage));
+
+    // Every frame after the menu's commit at refresh 240, to the end at 690, the same but for the dip after
+    // the opening scene's end (step 128, near refresh 636).
+    int frames = 0;
+    for (int refresh = 250; refresh <= 690; refresh += 10)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
+        std::stringstream a;
+        std::stringstream b;
+        a << std::ifstream(m_top / "reprise" / name, std::ios::binary).rdbuf();
+        b << std::ifstream(m_top / "capture" / name, std::ios::binary).rdbuf();
+        EXPECT_FALSE(a.str().empty()) << name;
+        EXPECT_EQ(a.str() == b.str(), refresh < 640 || refresh > 660) << name;
+        frames += a.str().empty() ? 0 : 1;
+    }
+    EXPECT_EQ(frames, 45);
+    std::vector<uint32_t> pixels(1024 * 1024);
+    // The sum of the picture's channels.
+    const auto brightness = [&](const fs::path& frame)
+    {
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(host::ReadPng(frame.c_str(), pixels.data(), pixels.size(), width, height)) << frame;
+        uint64_t sum = 0;
+        for (int i = 0; i < width * height; ++i)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(i)];
+            sum += (p & 0xFFu) + (p >> 8 & 0xFFu) + (p >> 16 & 0xFFu);
+        }
+        return sum;
+    };
+    // The opening scene's fade to white fills the picture; at the bottom of the dip the reprise is darker
+    // than half the stage.
+    EXPECT_GT(brightness(m_top / "reprise" / "frame000600.png"), 2 * brightness(m_top / "reprise" / "frame000250.png"));
+    EXPECT_LT(2 * brightness(m_top / "reprise" / "frame000650.png"), brightness(m_top / "capture" / "frame000650.png"));
+}
+
 // The firing range as ./test plays it: its pad script picks the "Range" section, which plays Quin on the
 // range as the first sub-level of a level (so that she carries its smart bombs). Standing in the ground fog
 // at the start, each thigh of her body sheds fog. She takes the spread twice (to level 1) and the grenades,
