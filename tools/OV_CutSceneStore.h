@@ -12,8 +12,9 @@ class ovCutSceneScript;
 class ovCutSceneStore
 {
 public:
-    // The stored form of the source; empty with the reason in error when the source does not compile or
-    // is longer than a script's source may be.
+    // The stored form of the source; empty with the reason in error (the compile errors) when the source
+    // does not compile or is longer than a script's source may be. The cut-scene system's load log and
+    // error flag stay as they were.
     static std::string Store(const std::string& source, bool binary, kswString& error);
     // The stored form of a loaded script (empty when the serialiser fails).
     static std::string Write(ovCutSceneScript& script, bool binary);

@@ -213,7 +213,7 @@ TEST_F(ArenaLevelTest, TheRepriseIsTheStageWithItsScriptsInTheirStoredForms)
     }
     // A source that does not compile makes nothing.
     EXPECT_TRUE(ovCutSceneStore::Store("thread Broken\n{\nmove nobody nowhere\n}\n", false, error).empty());
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("does not compile: "), kswString::npos) << error.c_str();
     int files = 0;
     for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(reprise))
         ++files;
