@@ -47,18 +47,18 @@ if(ORV_TESTS_SANITIZED)
         26 shMainTest.TheStreetScriptFightsTheSharkGuyAcrossItsCombatGridToItsDeath)
 else()
     set(orv_long_tests
-        119 shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack
-        90 shWholeGameTest.TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene
-        79 shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent
-        64 shMainTest.TheMechScriptFightsTheMechPartByPartToItsDeath
-        61 shMainTest.TheZazadiScriptFightsTheZazadiToItsDeathEvent
-        59 shMainTest.TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema
-        49 shMainTest.TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel
-        45 shDezevArenaTest.TheScriptFightsTheDezevThroughARotationToItsDeathScene
-        42 shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures
-        40 shMainTest.TheAmbushScriptFightsEachGunnerThroughItsActionOption
-        32 shResultsRunTest.WithACardChosenThePostGameSavesThePositionBeforeTheResults
-        30 shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
+        85 shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack
+        77 shWholeGameTest.TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene
+        64 shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent
+        50 shMainTest.TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema
+        48 shMainTest.TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefingToItsEnd
+        46 shMainTest.TheAmbushScriptFightsEachGunnerThroughItsActionOption
+        42 shMainTest.TheZazadiScriptFightsTheZazadiToItsDeathEvent
+        36 shDezevArenaTest.TheScriptFightsTheDezevThroughARotationToItsDeathScene
+        34 shMainTest.TheMechScriptFightsTheMechPartByPartToItsDeath
+        34 shMainTest.TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel
+        23 shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops
+        22 shMainTest.TheClassifiedSectionVisitsTheViewersAndSlidesThenLabelsTheCreatures)
 endif()
 # The other long tests keep the cost the suites' listing gives them, below these.
 while(orv_long_tests)
