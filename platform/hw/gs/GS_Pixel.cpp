@@ -422,6 +422,6 @@ bool gsPixelPipeline::Decode(gsSynthesizer& gs, uint64_t attributes, float q)
     t.wrapV = gsTextureState::MakeWrapping(static_cast<uint32_t>(clamp.WMT), t.height,
                                            static_cast<int>(clamp.MINV), static_cast<int>(clamp.MAXV));
 
-    t.bilinear = Bilinear(gs.Register(gs::TEX1_1 + context), s.fst, q);
+    t.bilinear = Filter(gs.Register(gs::TEX1_1 + context), s.fst, q);
     return true;
 }
