@@ -1,6 +1,7 @@
 // The test arena's data on the disc is what the level tools make of its sources in tools/levels/arena/, and
 // the stage's (tools/levels/stage/) the arena's under the stage's names with its own cut-scenes, the zones'
-// (tools/levels/zones/) the arena's with their own placements and trigger kinds.
+// (tools/levels/zones/) the arena's with their own placements and trigger kinds, the nest's (tools/levels/nest/)
+// the arena's as the first office with its eggs.
 
 #include "tools/BK_GltfModel.h"
 #include "tools/PL_CollisionSceneBuilder.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +151,53 @@ TEST_F(ArenaLevelTest, TheZonesAreTheArenaWithTheirTriggerSpheres)
         EXPECT_NE(Contents(zones / "CREATURE.TMD").find(kind), std::string::npos) << kind;
     int files = 0;
     for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(zones))
+        ++files;
+    EXPECT_EQ(files, 11);
+}
+
+// The nest is the arena's floor, wall, texture and detail levels as the first office ("LEVELS/GLOBAL/OFFICEA/",
+// the chunk under the office's name), with its own placements and pool over the demo's creature dictionary, the
+// gallery's tones and no figures of its own.
+TEST_F(ArenaLevelTest, TheNestIsTheArenaAsTheFirstOfficeWithItsEggs)
+{
+    const fs::path nest = c_disc / "LEVELS" / "GLOBAL" / "OFFICEA";
+    const fs::path sources = c_sources / ".." / "nest";
+    std::string text = Contents(c_sources / "arena00.stxt");
+    const size_t root = text.find("\"arena00\"");
+    ASSERT_NE(root, std::string::npos);
+    text.replace(root, 9, "\"officea00\"");
+    Write("host/officea00.stxt", text);
+    const std::string floor = (c_sources / "floor.obj").string();
+    const std::string wall = (c_sources / "wall.obj").string();
+    std::string scene;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("officea00.stxt",
+                                          {{"L0", floor.c_str(), "arena", ""}, {"L0", wall.c_str(), "arena", "wall"}},
+                                          scene, error))
+        << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"officea00.sbin", scene}}) == Contents(nest / "OFFICEA00.ZIP"));
+    EXPECT_TRUE(Contents(c_level / "ARENA.COLLISIONSCENE") == Contents(nest / "OFFICEA.COLLISIONSCENE"));
+    for (const char* same : {"ARENA.BTF", "LEVELDETAILS.STXT", "SOUNDINF.TDB", "SOUNDINF.TMD"})
+        EXPECT_TRUE(Contents(c_level / same) == Contents(nest / same)) << same;
+    EXPECT_TRUE(Contents(c_sources / ".." / "gallery" / "soundlvl.txt") == Contents(nest / "DEMOSOUNDLVL.TXT"));
+    EXPECT_TRUE(Contents(c_sources / ".." / "demo" / "creature.tmd") == Contents(nest / "CREATURE.TMD"));
+    for (const char* own : {"creature_demo.tdb", "creature.pol", "animmanagerconfig.stxt"})
+    {
+        std::string upper = own;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(Contents(sources / own) == Contents(nest / upper)) << own;
+    }
+    const std::string placements = Contents(nest / "CREATURE_DEMO.TDB");
+    size_t eggs = 0;
+    for (size_t at = placements.find("\"ovCreatureRottermiteEgg\""); at != std::string::npos;
+         at = placements.find("\"ovCreatureRottermiteEgg\"", at + 1))
+        ++eggs;
+    EXPECT_EQ(eggs, 2u);
+    EXPECT_NE(Contents(nest / "CREATURE.POL").find("\"ovActorRottermite\" 2"), std::string::npos);
+    EXPECT_NE(Contents(nest / "ANIMMANAGERCONFIG.STXT").find("\"Rottermite.zip\""), std::string::npos);
+    int files = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(nest))
         ++files;
     EXPECT_EQ(files, 11);
 }

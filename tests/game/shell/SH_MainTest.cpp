@@ -5122,6 +5122,89 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     }
 }
 
+// The nest as ./test plays it: the pad script picks the "Nest" section, the test arena's floor and wall as the
+// first office (sub-level 16, where the Rottermite eggs' surface particle set is loaded) with two eggs side by
+// side 6.5 ahead. The player walks up within their reach and stops: both wake, tremble and burst, and their
+// Rottermites drop out; one breathes its howl at the player, the other takes the player's bolts, dies and
+// goes back to the pool. The captures show the burst's gloop, released from the set's points on the shells,
+// tinting the eggs' place, where nothing was green before. The run is short enough to play whole under the
+// sanitizers.
+TEST_F(shMainTest, TheNestScriptWakesTheEggsWhoseShellsBurstIntoGloopFromTheirSurfacePoints)
+{
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + ArenaPad("nest").string(), trace), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    EXPECT_NE(trace.find("page \"orv.ini\", section \"Nest\""), std::string::npos) << trace;
+    for (const char* egg : {"(Marrow ID: 2)", "(Marrow ID: 3)"})
+    {
+        const std::string id = egg;
+        EXPECT_TRUE(InOrder(trace, {"ovCreatureRottermiteEgg -- " + id + " lies at", id + " wakes to the player",
+                                    id + " takes \"ovActorRottermite\" from the pool", id + " bursts in step 62",
+                                    id + " lets its Rottermite out in step 80"}))
+            << id << "\n"
+            << trace;
+        EXPECT_EQ(Occurrences(trace, id + " bursts"), 1u);
+    }
+    EXPECT_TRUE(InOrder(trace, {"ovActorWeapon -- (Marrow ID: 3) fires RottermiteHowl",
+                                "ovPlayerCreature -- (Marrow ID: 1) is hit by RottermiteHowl of (Marrow ID: 3)"}))
+        << trace;
+    EXPECT_TRUE(InOrder(trace, {"ovActorSimple -- (Marrow ID: 2) is hit for 10.0 points",
+                                "ovCreatureAi2 -- (Marrow ID: 2) dies",
+                                "(Marrow ID: 2) returns \"ovActorRottermite\" to the pool"}))
+        << trace;
+    EXPECT_EQ(Occurrences(trace, ": the player stands at ("), 60u);
+
+    // The Rottermites' feet on the screen at their first place after the bursts: the eggs stood there.
+    const size_t burst = trace.find(" bursts in step ");
+    ASSERT_NE(burst, std::string::npos);
+    float left = 1e9f;
+    float right = -1e9f;
+    float feet = 0.0f;
+    for (const char* id : {"(Marrow ID: 2)", "(Marrow ID: 3)"})
+    {
+        const size_t place = trace.find("the ovCreatureRottermite2 " + std::string(id), burst);
+        ASSERT_NE(place, std::string::npos) << id;
+        const size_t shows = trace.find("showing at (", place);
+        ASSERT_NE(shows, std::string::npos);
+        float x = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + shows, "showing at (%f, %f)", &x, &feet), 2);
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    std::vector<uint32_t> pixels(1024 * 1024);
+    // The texels tinted green by the gloop (green above red by 10 to 59, blue by 0 to 29) over the eggs' place:
+    // from either Rottermite's feet 35 to the side, 105 up.
+    const auto tinted = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height))
+            << name;
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(feet) - 105); y < std::min(height, static_cast<int>(feet) + 5); ++y)
+        {
+            for (int x = std::max(0, static_cast<int>(left) - 35); x < std::min(width, static_cast<int>(right) + 33);
+                 ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                const int r = static_cast<int>(p & 0xFFu);
+                const int g = static_cast<int>((p >> 8) & 0xFFu);
+                const int b = static_cast<int>((p >> 16) & 0xFFu);
+                n += g - r >= 10 && g - r < 60 && b - r >= 0 && b - r < 30 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    // Before the bursts (step 62, refresh 510) nothing; after them the gloop from the shells' points covers
+    // the place (without the set only the strands fly, tinting about a quarter as much).
+    EXPECT_EQ(tinted(500), 0);
+    EXPECT_EQ(tinted(510), 0);
+    for (int refresh : {520, 530, 540})
+        EXPECT_GT(tinted(refresh), 2500) << refresh;
+}
+
 // The zones as ./test plays them: the pad script picks the "Zones" section, the test arena's floor and wall
 // with three trigger spheres down its middle line. The player runs through the close camera's trigger and the
 // far camera's, back through the close one (opened again by the far one's firing) and into the zone behind
