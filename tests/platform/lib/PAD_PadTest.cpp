@@ -130,8 +130,9 @@ TEST_F(padPortsTest, EveryScriptedChangeReachesAReadInOrder)
 // the virtual one: its waits reach one blank after the other, later than the wall clock.
 TEST_F(padPortsTest, OnTheRealClockASlowReaderSeesEachPressInTheFrameTheScriptMeant)
 {
-    const char* const c_script = "0 P0 PLUG\n3 P0 +CROSS\n5 P0 -CROSS\n8 P0 +CROSS\n9 P0 -CROSS\n11 P0 +CROSS\n"
-                                 "14 P0 -CROSS\n";
+    const char* const c_script =
+        "0 P0 PLUG\n3 P0 +CROSS\n5 P0 -CROSS\n8 P0 +CROSS\n9 P0 -CROSS\n11 P0 +CROSS\n"
+        "14 P0 -CROSS\n";
     const char* const c_meant = "1:0 2:0 3:1 4:1 5:0 6:0 7:0 8:1 9:0 10:0 11:1 12:1 13:1 14:0 15:0 16:0 ";
     const long c_busyMs[] = {45, 0, 25, 70}; // 2.7, 0, 1.5 and 4.2 fields of NTSC
     for (hostClockKind kind : {hostClockKind::Virtual, hostClockKind::Real})
@@ -168,7 +169,8 @@ TEST_F(padPortsTest, OnTheRealClockASlowReaderSeesEachPressInTheFrameTheScriptMe
             clock_gettime(CLOCK_MONOTONIC, &end);
             const double elapsed = static_cast<double>(end.tv_sec - start.tv_sec) +
                                    static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
-            EXPECT_GT(elapsed, 2.0 * static_cast<double>(hostClock::VBlankCycle(16)) / ee::c_cpuCyclesPerSecond);
+            EXPECT_GT(elapsed,
+                      2.0 * static_cast<double>(hostClock::VBlankCycle(16)) / ee::c_cpuCyclesPerSecond);
         }
     }
     hostClock::Reset(hostClockKind::Virtual);
