@@ -1,18 +1,24 @@
 // The test arena's data on the disc is what the level tools make of its sources in tools/levels/arena/, and
 // the stage's (tools/levels/stage/) the arena's under the stage's names with its own cut-scenes, the zones'
-// (tools/levels/zones/) the arena's with their own placements and trigger kinds.
+// (tools/levels/zones/) the arena's with their own placements and trigger kinds, the nest's (tools/levels/nest/)
+// the arena's as the first office with its eggs, the reprise's (tools/levels/reprise/) the stage's with its
+// cut-scene scripts in their stored forms.
 
 #include "tools/BK_GltfModel.h"
+#include "tools/OV_CutSceneStore.h"
 #include "tools/PL_CollisionSceneBuilder.h"
 #include "tools/SP_BtfWriter.h"
 #include "tools/SP_SceneChunkWriter.h"
 #include "tools/UT_ObjMesh.h"
+
+#include "game/cutscene/script/OV_CutSceneScript.h"
 
 #include "tests/files/HR_TestFolder.h"
 #include "tests/tools/TL_LevelFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +157,116 @@ TEST_F(ArenaLevelTest, TheZonesAreTheArenaWithTheirTriggerSpheres)
     for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(zones))
         ++files;
     EXPECT_EQ(files, 11);
+}
+
+// The nest is the arena's floor, wall, texture and detail levels as the first office ("LEVELS/GLOBAL/OFFICEA/",
+// the chunk under the office's name), with its own placements and pool over the demo's creature dictionary, the
+// gallery's tones and no figures of its own.
+TEST_F(ArenaLevelTest, TheNestIsTheArenaAsTheFirstOfficeWithItsEggs)
+{
+    const fs::path nest = c_disc / "LEVELS" / "GLOBAL" / "OFFICEA";
+    const fs::path sources = c_sources / ".." / "nest";
+    std::string text = Contents(c_sources / "arena00.stxt");
+    const size_t root = text.find("\"arena00\"");
+    ASSERT_NE(root, std::string::npos);
+    text.replace(root, 9, "\"officea00\"");
+    Write("host/officea00.stxt", text);
+    const std::string floor = (c_sources / "floor.obj").string();
+    const std::string wall = (c_sources / "wall.obj").string();
+    std::string scene;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("officea00.stxt",
+                                          {{"L0", floor.c_str(), "arena", ""}, {"L0", wall.c_str(), "arena", "wall"}},
+                                          scene, error))
+        << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"officea00.sbin", scene}}) == Contents(nest / "OFFICEA00.ZIP"));
+    EXPECT_TRUE(Contents(c_level / "ARENA.COLLISIONSCENE") == Contents(nest / "OFFICEA.COLLISIONSCENE"));
+    for (const char* same : {"ARENA.BTF", "LEVELDETAILS.STXT", "SOUNDINF.TDB", "SOUNDINF.TMD"})
+        EXPECT_TRUE(Contents(c_level / same) == Contents(nest / same)) << same;
+    EXPECT_TRUE(Contents(c_sources / ".." / "gallery" / "soundlvl.txt") == Contents(nest / "DEMOSOUNDLVL.TXT"));
+    EXPECT_TRUE(Contents(c_sources / ".." / "demo" / "creature.tmd") == Contents(nest / "CREATURE.TMD"));
+    for (const char* own : {"creature_demo.tdb", "creature.pol", "animmanagerconfig.stxt"})
+    {
+        std::string upper = own;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(Contents(sources / own) == Contents(nest / upper)) << own;
+    }
+    const std::string placements = Contents(nest / "CREATURE_DEMO.TDB");
+    size_t eggs = 0;
+    for (size_t at = placements.find("\"ovCreatureRottermiteEgg\""); at != std::string::npos;
+         at = placements.find("\"ovCreatureRottermiteEgg\"", at + 1))
+        ++eggs;
+    EXPECT_EQ(eggs, 2u);
+    EXPECT_NE(Contents(nest / "CREATURE.POL").find("\"ovActorRottermite\" 2"), std::string::npos);
+    EXPECT_NE(Contents(nest / "ANIMMANAGERCONFIG.STXT").find("\"Rottermite.zip\""), std::string::npos);
+    int files = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(nest))
+        ++files;
+    EXPECT_EQ(files, 11);
+}
+
+// The reprise is the stage under its own chunk's name with its two scripts stored as the script tool writes
+// them from the stage's sources, the opening one as text, Quin's in binary, and its own script in binary.
+// Each stored form reads back into the script the source gives and writes the same bytes again.
+TEST_F(ArenaLevelTest, TheRepriseIsTheStageWithItsScriptsInTheirStoredForms)
+{
+    const fs::path reprise = c_disc / "LEVELS" / "REPRISE";
+    const fs::path stage = c_disc / "LEVELS" / "STAGE";
+    const fs::path sources = c_sources / ".." / "reprise";
+    std::string text = Contents(c_sources / "arena00.stxt");
+    const size_t root = text.find("\"arena00\"");
+    ASSERT_NE(root, std::string::npos);
+    text.replace(root, 9, "\"reprise00\"");
+    Write("host/reprise00.stxt", text);
+    const std::string floor = (c_sources / "floor.obj").string();
+    const std::string wall = (c_sources / "wall.obj").string();
+    std::string scene;
+    kswString error;
+    ASSERT_TRUE(spSceneChunkWriter::Write("reprise00.stxt",
+                                          {{"L0", floor.c_str(), "arena", ""}, {"L0", wall.c_str(), "arena", "wall"}},
+                                          scene, error))
+        << error.c_str();
+    EXPECT_TRUE(spSceneChunkWriter::Zip({{"reprise00.sbin", scene}}) == Contents(reprise / "REPRISE00.ZIP"));
+    EXPECT_TRUE(Contents(stage / "STAGE.COLLISIONSCENE") == Contents(reprise / "REPRISE.COLLISIONSCENE"));
+    for (const char* same : {"ARENA.BTF", "CREATURE_DEMO.TDB", "CREATURE.TMD", "CREATURE.POL", "ANIMMANAGERCONFIG.STXT",
+                             "LEVELDETAILS.STXT", "SOUNDINF.TDB", "SOUNDINF.TMD", "DEMOSOUNDLVL.TXT"})
+        EXPECT_TRUE(Contents(stage / same) == Contents(reprise / same)) << same;
+    EXPECT_TRUE(Contents(sources / "CutSceneLevel.txt") == Contents(reprise / "CUTSCENELEVEL.TXT"));
+
+    const struct
+    {
+        const char* source;
+        const char* made;
+        bool binary;
+        int actors, events, keyframes, curves, synchronisers, threads;
+    } scripts[] = {{"../stage/stage.cs", "STAGE.CST", false, 3, 2, 1, 1, 1, 4},
+                   {"../stage/quin.cs", "QUIN.CSB", true, 1, 0, 0, 0, 0, 1},
+                   {"reprise.cs", "REPRISE.CSB", true, 0, 0, 0, 0, 0, 1}};
+    for (const auto& s : scripts)
+    {
+        SCOPED_TRACE(s.source);
+        const std::string stored = Contents(reprise / s.made);
+        EXPECT_TRUE(ovCutSceneStore::Store(Contents(sources / s.source), s.binary, error) == stored) << error.c_str();
+        EXPECT_EQ(stored.compare(0, 4, "KELP") == 0, s.binary);
+        Write(std::string("host/") + s.made, stored);
+        ovCutSceneScript script;
+        script.Serialise(s.made, !s.binary);
+        EXPECT_EQ(script.GetNumActors(), s.actors);
+        EXPECT_EQ(script.GetNumEvents(), s.events);
+        EXPECT_EQ(script.GetNumKeyframes(), s.keyframes);
+        EXPECT_EQ(script.GetNumCurves(), s.curves);
+        EXPECT_EQ(script.GetNumSynchronisers(), s.synchronisers);
+        EXPECT_EQ(script.GetNumThreads(), s.threads);
+        EXPECT_TRUE(ovCutSceneStore::Write(script, s.binary) == stored);
+    }
+    // A source that does not compile makes nothing.
+    EXPECT_TRUE(ovCutSceneStore::Store("thread Broken\n{\nmove nobody nowhere\n}\n", false, error).empty());
+    EXPECT_NE(error.find("does not compile: "), kswString::npos) << error.c_str();
+    int files = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(reprise))
+        ++files;
+    EXPECT_EQ(files, 15);
 }
 
 // The arena's figure comes from its description through the level's figure writer, with the nodes and

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -448,6 +450,36 @@ TEST_F(ovSurfaceParticleSetTest, IteratorMisuseIsFatal)
             iterator.BuildLocalToWorldTransform(false);
         },
         "ovSurfaceParticleIterator::BuildIteratorTransform -- bad iterator index");
+}
+
+// The Rottermite eggs' set on the disc (tools/levels/nest/ writes it) is the writer's of the egg's shell, hung
+// under the egg model's own node names, so that an egg's burst finds its points on the shell.
+TEST(ovSurfaceParticleSetDisc, TheEggsSetIsTheShellsPointsUnderTheModelsNodes)
+{
+    const std::string sources = ORV_SOURCE_DIR "/tools/levels/gallery/";
+    const auto contents = [](const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string model = contents(sources + "RotterEgg.stxt");
+    EXPECT_NE(model.find("~SceneNode \"RotterEgg\""), std::string::npos);
+    EXPECT_NE(model.find("~SceneNode \"egg\""), std::string::npos);
+    const std::vector<ovSurfaceParticleWriter::Node> nodes = {
+        {"RotterEgg", "", "", 0, true, nullptr}, {"egg", "RotterEgg", contents(sources + "egg.obj"), 160, true, nullptr}};
+    const std::string disc = ORV_SOURCE_DIR "/disc/ORV2/ANIMATION/ROTTEREGG1000.";
+    EXPECT_TRUE(Bytes(nodes, true) == contents(disc + "SPB"));
+    EXPECT_TRUE(Bytes(nodes, false) == contents(disc + "SPT"));
+    // The tree the files hold.
+    ovSurfaceParticleSet set;
+    kswString error;
+    ASSERT_TRUE(ovSurfaceParticleWriter::Build(nodes, {}, set, error)) << error.c_str();
+    EXPECT_STREQ(set.GetSceneNodeName(), "RotterEgg");
+    ASSERT_NE(set.GetFirstChild(), nullptr);
+    EXPECT_STREQ(set.GetFirstChild()->GetSceneNodeName(), "egg");
+    EXPECT_EQ(set.GetFirstChild()->GetParticleCount(), 160);
 }
 
 } // namespace

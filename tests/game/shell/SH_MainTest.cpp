@@ -5122,6 +5122,89 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     }
 }
 
+// The nest as ./test plays it: the pad script picks the "Nest" section, the test arena's floor and wall as the
+// first office (sub-level 16, where the Rottermite eggs' surface particle set is loaded) with two eggs side by
+// side 6.5 ahead. The player walks up within their reach and stops: both wake, tremble and burst, and their
+// Rottermites drop out; one breathes its howl at the player, the other takes the player's bolts, dies and
+// goes back to the pool. The captures show the burst's gloop, released from the set's points on the shells,
+// tinting the eggs' place, where nothing was green before. The run is short enough to play whole under the
+// sanitizers.
+TEST_F(shMainTest, TheNestScriptWakesTheEggsWhoseShellsBurstIntoGloopFromTheirSurfacePoints)
+{
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + ArenaPad("nest").string(), trace), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    EXPECT_NE(trace.find("page \"orv.ini\", section \"Nest\""), std::string::npos) << trace;
+    for (const char* egg : {"(Marrow ID: 2)", "(Marrow ID: 3)"})
+    {
+        const std::string id = egg;
+        EXPECT_TRUE(InOrder(trace, {"ovCreatureRottermiteEgg -- " + id + " lies at", id + " wakes to the player",
+                                    id + " takes \"ovActorRottermite\" from the pool", id + " bursts in step 62",
+                                    id + " lets its Rottermite out in step 80"}))
+            << id << "\n"
+            << trace;
+        EXPECT_EQ(Occurrences(trace, id + " bursts"), 1u);
+    }
+    EXPECT_TRUE(InOrder(trace, {"ovActorWeapon -- (Marrow ID: 3) fires RottermiteHowl",
+                                "ovPlayerCreature -- (Marrow ID: 1) is hit by RottermiteHowl of (Marrow ID: 3)"}))
+        << trace;
+    EXPECT_TRUE(InOrder(trace, {"ovActorSimple -- (Marrow ID: 2) is hit for 10.0 points",
+                                "ovCreatureAi2 -- (Marrow ID: 2) dies",
+                                "(Marrow ID: 2) returns \"ovActorRottermite\" to the pool"}))
+        << trace;
+    EXPECT_EQ(Occurrences(trace, ": the player stands at ("), 60u);
+
+    // The Rottermites' feet on the screen at their first place after the bursts: the eggs stood there.
+    const size_t burst = trace.find(" bursts in step ");
+    ASSERT_NE(burst, std::string::npos);
+    float left = 1e9f;
+    float right = -1e9f;
+    float feet = 0.0f;
+    for (const char* id : {"(Marrow ID: 2)", "(Marrow ID: 3)"})
+    {
+        const size_t place = trace.find("the ovCreatureRottermite2 " + std::string(id), burst);
+        ASSERT_NE(place, std::string::npos) << id;
+        const size_t shows = trace.find("showing at (", place);
+        ASSERT_NE(shows, std::string::npos);
+        float x = 0.0f;
+        ASSERT_EQ(std::sscanf(trace.c_str() + shows, "showing at (%f, %f)", &x, &feet), 2);
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    std::vector<uint32_t> pixels(1024 * 1024);
+    // The texels tinted green by the gloop (green above red by 10 to 59, blue by 0 to 29) over the eggs' place:
+    // from either Rottermite's feet 35 to the side, 105 up.
+    const auto tinted = [&](int refresh)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height))
+            << name;
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(feet) - 105); y < std::min(height, static_cast<int>(feet) + 5); ++y)
+        {
+            for (int x = std::max(0, static_cast<int>(left) - 35); x < std::min(width, static_cast<int>(right) + 33);
+                 ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                const int r = static_cast<int>(p & 0xFFu);
+                const int g = static_cast<int>((p >> 8) & 0xFFu);
+                const int b = static_cast<int>((p >> 16) & 0xFFu);
+                n += g - r >= 10 && g - r < 60 && b - r >= 0 && b - r < 30 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    // Before the bursts (step 62, refresh 510) nothing; after them the gloop from the shells' points covers
+    // the place (without the set only the strands fly, tinting about a quarter as much).
+    EXPECT_EQ(tinted(500), 0);
+    EXPECT_EQ(tinted(510), 0);
+    for (int refresh : {520, 530, 540})
+        EXPECT_GT(tinted(refresh), 2500) << refresh;
+}
+
 // The zones as ./test plays them: the pad script picks the "Zones" section, the test arena's floor and wall
 // with three trigger spheres down its middle line. The player runs through the close camera's trigger and the
 // far camera's, back through the close one (opened again by the far one's firing) and into the zone behind
@@ -5353,6 +5436,91 @@ TEST_F(shMainTest, TheStageScriptPlaysItsCutSceneThenThePlayersMovesWeaponsFreeC
             EXPECT_GT(count(60, 390, 100, 460, backdrop), 100000);
         }
     }
+}
+
+// The reprise: the stage's level with its two cut-scene scripts read from their stored forms, the opening
+// one as text (".cst"), Quin's in binary, and a script of its own, in binary, that waits for the opening
+// scene's end and dips the picture to black and back. Its pad script picks the "Reprise" section and plays as
+// the stage's does to step 160; the stage played on a disc that ends it there too must give the same trace
+// from the scripts' loading to the Skrag's return, the reprise's own script aside, and the same frames from
+// the commit on but for the dip.
+TEST_F(shMainTest, TheRepriseScriptPlaysTheStagesCutScenesFromTheirStoredFormsAsTheStagePlaysItsSources)
+{
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + ArenaPad("reprise").string(), trace), 0)
+        << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    const std::string loads = "ovCutSceneSystem -- Loading Script:  \"levels/";
+    EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Reprise\"", loads + "reprise/stage.cst\"",
+                                loads + "reprise/reprise.csb\"", loads + "reprise/quin.csb\"",
+                                "ovCutSceneSystem -- step 13: a cut-scene starts",
+                                "ovCutSceneSystem -- step 128: a cut-scene ends",
+                                "ovCreatureAi2 -- (Marrow ID: 3) dies in step 154",
+                                "shGameShell -- sub-level 9 ended with finish reason -1"}))
+        << trace;
+    EXPECT_EQ(trace.find("Error"), std::string::npos) << trace;
+    fs::rename(m_top / "capture", m_top / "reprise");
+
+    std::string stage;
+    const fs::path disc = DiscWithIniLine("m_exitAfterSimulationFrame\t1100", "m_exitAfterSimulationFrame\t160", "[Stage]");
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/arenas/stage.pad").string(), stage, disc), 0)
+        << stage.substr(stage.size() > 4000 ? stage.size() - 4000 : 0);
+    // The trace from the first script's loading to the Skrag's return to the pool, the level's name and
+    // the scripts' extensions aside.
+    const auto played = [&](std::string text)
+    {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{".cst\"", ".cs\""}, {".csb\"", ".cs\""},
+                                       {"reprise", "stage"}})
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        const size_t begin = text.find(loads);
+        const std::string last = "returns \"ovActorSkrag\" to the pool";
+        const size_t end = text.find(last);
+        return begin == std::string::npos || end == std::string::npos ? std::string()
+                                                                       : text.substr(begin, end + last.size() - begin);
+    };
+    std::string own = trace;
+    const std::string dip = loads + "reprise/reprise.csb\"\n";
+    if (const size_t at = own.find(dip); at != std::string::npos)
+        own.erase(at, dip.size());
+    const std::string ours = played(own);
+    EXPECT_GT(ours.size(), 2000u);
+    EXPECT_EQ(ours, played(stage));
+
+    // Every frame after the menu's commit at refresh 240, to the end at 690, the same but for the dip after
+    // the opening scene's end (step 128, near refresh 636).
+    int frames = 0;
+    for (int refresh = 250; refresh <= 690; refresh += 10)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
+        std::stringstream a;
+        std::stringstream b;
+        a << std::ifstream(m_top / "reprise" / name, std::ios::binary).rdbuf();
+        b << std::ifstream(m_top / "capture" / name, std::ios::binary).rdbuf();
+        EXPECT_FALSE(a.str().empty()) << name;
+        EXPECT_EQ(a.str() == b.str(), refresh < 640 || refresh > 660) << name;
+        frames += a.str().empty() ? 0 : 1;
+    }
+    EXPECT_EQ(frames, 45);
+    std::vector<uint32_t> pixels(1024 * 1024);
+    // The sum of the picture's channels.
+    const auto brightness = [&](const fs::path& frame)
+    {
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(host::ReadPng(frame.c_str(), pixels.data(), pixels.size(), width, height)) << frame;
+        uint64_t sum = 0;
+        for (int i = 0; i < width * height; ++i)
+        {
+            const uint32_t p = pixels[static_cast<size_t>(i)];
+            sum += (p & 0xFFu) + (p >> 8 & 0xFFu) + (p >> 16 & 0xFFu);
+        }
+        return sum;
+    };
+    // The opening scene's fade to white fills the picture; at the bottom of the dip the reprise is darker
+    // than half the stage.
+    EXPECT_GT(brightness(m_top / "reprise" / "frame000600.png"), 2 * brightness(m_top / "reprise" / "frame000250.png"));
+    EXPECT_LT(2 * brightness(m_top / "reprise" / "frame000650.png"), brightness(m_top / "capture" / "frame000650.png"));
 }
 
 // The firing range as ./test plays it: its pad script picks the "Range" section, which plays Quin on the
@@ -6480,6 +6648,63 @@ TEST_F(shResultsRunTest, WithACardChosenThePostGameSavesThePositionBeforeTheResu
                 ++(y >= 175 && y < 205 ? text : elsewhere);
     EXPECT_GT(text, 500);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// The Defeat section (tools/defeat.pad): no pre-game, briefing or game; finish reason 1 (the player died)
+// with a score of 0, which beats no high score, opens the post-game on the game-over screen, and accepting
+// its one entry ends the post-game and the program after its one play cycle.
+TEST_F(shResultsRunTest, AfterTheLastLifeThePostGameShowsGameOverUntilItsOnlyEntryIsAccepted)
+{
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + (fs::path(ORV_SOURCE_DIR) / "tools/defeat.pad").string(), trace), 0) << trace;
+    EXPECT_TRUE(InOrder(trace, {"section \"Defeat\"", "shGameShell -- post-game without a game: finish reason 1, sub-level 7",
+                                "ovUISystem -- \"GameOverScreen\" moves in (postgame/00postgame)",
+                                "shGameShell -- ovUIPostGame ended with state 1",
+                                "shGameShell::ExecuteGame() -- 1 play cycles played: quit", "main() -- platform shut down"}))
+        << trace;
+    for (const char* absent : {"\"SubLevelTimeScreen\"", "\"LevelScoresScreen\"", "\"HighScoreNameEntryScreen\"",
+                               "ovUIPreGame", "construction phase \"Startup Level Manager", "FATAL"})
+        EXPECT_EQ(trace.find(absent), std::string::npos) << absent << "\n" << trace;
+
+    std::vector<uint32_t> pixels(1024 * 1024);
+    int width = 0;
+    int height = 0;
+    // The white texels of "GAME OVER" at (242, 160) and elsewhere, and the blue ones of its entry,
+    // "Continue", at (277, 388).
+    struct Counts
+    {
+        int heading = -1, elsewhere = -1, entry = -1;
+    };
+    const auto counts = [&](const char* frame)
+    {
+        Counts c;
+        if (!host::ReadPng((m_top / "capture" / frame).c_str(), pixels.data(), pixels.size(), width, height))
+            return c;
+        c = {0, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                const uint32_t r = p & 0xFFu, g = p >> 8 & 0xFFu, b = p >> 16 & 0xFFu;
+                if (std::min({r, g, b}) > 200)
+                    ++(x >= 236 && x < 408 && y >= 155 && y < 185 ? c.heading : c.elsewhere);
+                else if (b > 150 && r < 100 && x >= 270 && x < 372 && y >= 382 && y < 406)
+                    ++c.entry;
+            }
+        return c;
+    };
+    // Dark before the screen moves in.
+    const Counts before = counts("frame000300.png");
+    EXPECT_EQ(before.heading + before.elsewhere + before.entry, 0);
+    // Shown, its entry waiting for the press at refresh 400.
+    const Counts shown = counts("frame000390.png");
+    EXPECT_GT(shown.heading, 500);
+    EXPECT_EQ(shown.elsewhere, 0);
+    EXPECT_GT(shown.entry, 100);
+    // Accepted: the menu leaves with the screen's move-out.
+    const Counts accepted = counts("frame000410.png");
+    EXPECT_GE(accepted.heading, 0);
+    EXPECT_EQ(accepted.entry, 0);
 }
 
 TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
