@@ -1,8 +1,7 @@
 #include "platform/host/HOST_Clock.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <ctime>
-#include <sched.h>
 
 namespace host
 {
@@ -15,8 +14,9 @@ struct ClockState
 {
     bool initialised = false;
     hostClockKind kind = hostClockKind::Real;
-    uint64_t virtualCycles = 0;
+    uint64_t cycles = 0; // the program's time, on either clock
     timespec realStart = {};
+    uint64_t realLag = 0; // real clock: how far the program's time has fallen behind the wall clock
     uint64_t vblankNumerator = 60000; // NTSC fields per second, as a ratio
     uint64_t vblankDenominator = 1001;
     hostClockDevice* devices[c_maxDevices] = {};
@@ -48,6 +48,36 @@ uint64_t RealCycles()
            static_cast<uint64_t>(nanos) * 36864 / 125000;
 }
 
+// Sleeps until the wall clock reaches the cycle (counted from the reset), not before.
+void SleepUntil(uint64_t cycle)
+{
+    const uint64_t rest = cycle % ee::c_cpuCyclesPerSecond;
+    timespec at = s_clock.realStart;
+    at.tv_sec += static_cast<time_t>(cycle / ee::c_cpuCyclesPerSecond);
+    at.tv_nsec += static_cast<long>((rest * 125000 + 36863) / 36864);
+    if (at.tv_nsec >= 1000000000)
+    {
+        at.tv_nsec -= 1000000000;
+        ++at.tv_sec;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR)
+    {
+    }
+}
+
+// Real clock: a wait whose time the wall clock (less the lag) has not reached sleeps until it does. A
+// program late to it catches up by at most one field, running on without sleeping; what it is later
+// than that joins the lag, so that it never rushes through frames to make up for a slow stretch.
+void PaceWait(uint64_t next)
+{
+    const uint64_t due = next + s_clock.realLag;
+    const uint64_t wall = RealCycles();
+    if (wall < due)
+        SleepUntil(due);
+    else if (wall - due > hostClock::VBlankCycle(1))
+        s_clock.realLag = wall - next - hostClock::VBlankCycle(1);
+}
+
 } // namespace
 
 } // namespace host
@@ -57,7 +87,7 @@ using namespace host;
 uint64_t hostClock::Cycles()
 {
     EnsureClock();
-    return s_clock.kind == hostClockKind::Virtual ? s_clock.virtualCycles : RealCycles();
+    return s_clock.cycles;
 }
 
 hostClockKind hostClock::Kind()
@@ -70,8 +100,9 @@ void hostClock::Reset(hostClockKind kind)
 {
     s_clock.initialised = true;
     s_clock.kind = kind;
-    s_clock.virtualCycles = 0;
+    s_clock.cycles = 0;
     s_clock.idleWaits = 0;
+    s_clock.realLag = 0;
     clock_gettime(CLOCK_MONOTONIC, &s_clock.realStart);
 }
 
@@ -80,7 +111,7 @@ void hostClock::Advance(uint64_t cycles)
     EnsureClock();
     if (s_clock.kind != hostClockKind::Virtual)
         return;
-    s_clock.virtualCycles += cycles;
+    s_clock.cycles += cycles;
     RunDevices(0);
 }
 
@@ -143,6 +174,11 @@ uint64_t hostClock::IdleWaits()
     return s_clock.idleWaits;
 }
 
+uint64_t hostClock::LagCycles()
+{
+    return s_clock.kind == hostClockKind::Real ? s_clock.realLag : 0;
+}
+
 namespace ee
 {
 
@@ -174,22 +210,10 @@ void IdleWait()
     uintptr_t pc = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
     host::EnsureClock();
     ++s_clock.idleWaits;
-    if (s_clock.kind == hostClockKind::Virtual)
-    {
-        s_clock.virtualCycles = NextEvent(s_clock.virtualCycles);
-    }
-    else
-    {
-        // Asleep towards the next event, a millisecond at most (what the wait is for may come from
-        // another thread): yielding in a loop kept a core busy for the whole run.
-        const uint64_t now = RealCycles();
-        const uint64_t cycles = std::min<uint64_t>(NextEvent(now) - now, ee::c_cpuCyclesPerSecond / 1000);
-        const timespec pause{0, static_cast<long>(cycles * 1000000000 / ee::c_cpuCyclesPerSecond)};
-        if (pause.tv_nsec > 0)
-            nanosleep(&pause, nullptr);
-        else
-            sched_yield();
-    }
+    const uint64_t next = NextEvent(s_clock.cycles);
+    if (s_clock.kind == hostClockKind::Real)
+        host::PaceWait(next);
+    s_clock.cycles = next;
     hostClock::RunDevices(pc);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The processor's cycle counter (294,912,000 Hz) on a real or a virtual clock, and the one
-// busy-wait hook of the program.
+// busy-wait hook of the program. On both clocks the program's time moves only in its waits, from one
+// event to the next; the real clock paces each wait by the wall clock. So a program slower than real
+// time meets every vertical blank, and all that is keyed to them (a pad script), at the frames it meets
+// on the virtual clock, later than the wall clock; one that keeps up runs at the display rate.
 
 #include "platform/host/HOST_Settings.h"
 
@@ -15,9 +18,10 @@ constexpr uint64_t c_busCyclesPerSecond = c_cpuCyclesPerSecond / 2;
 // The COP0 Count register: the low 32 bits of the cycle counter.
 uint32_t GetCop0Count();
 
-// Every busy-wait of the program calls this. Virtual clock: time moves to the next device event
-// (the next vertical blank when no device asks for earlier). Real clock: yields the processor.
-// Due device events (vertical blank, timers) run here on the calling thread.
+// Every busy-wait of the program calls this. Time moves to the next device event (the next vertical
+// blank when no device asks for earlier); on the real clock the wait first sleeps until the wall clock
+// (less the lag, below) reaches it. Due device events (vertical blank, timers) run here on the calling
+// thread.
 void IdleWait();
 
 } // namespace ee
@@ -65,4 +69,8 @@ public:
 
     // Number of IdleWait calls so far (tests check that waits are bounded).
     static uint64_t IdleWaits();
+
+    // Real clock: how far the program's time has fallen behind the wall clock since the reset, what its
+    // waits came late beyond the field it may catch up; 0 on the virtual clock.
+    static uint64_t LagCycles();
 };

@@ -1023,14 +1023,37 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
 {
     const gsPixelState& s = m_pipeline.State();
     const gsTextureState& t = s.texture;
+    const bool othersDrawing = memory.Drawing() != nullptr && memory.Drawing() != this;
+    // The state's answer of the last primitive while the state stays: no copy for it, or the copy kept.
+    if (m_linearVersion == m_pipeline.StateVersion() && m_linearVersion != 0)
+    {
+        if (m_linearSlot < 0)
+        {
+            m_pipeline.SetLinearTexture(nullptr, 0);
+            return;
+        }
+        if (!othersDrawing && (m_linearKept >> m_linearSlot & 1) != 0)
+        {
+            if (m_queue != nullptr)
+                m_linearTextures[m_linearSlot].until = m_written + 1;
+            return;
+        }
+    }
     const auto repeatsOrClamps = [](const gsTextureState::Wrapping& w, int size)
     {
         return w.orMask == 0 &&
                (w.clamps ? w.andMask == -1 && w.low == 0 && w.high == size - 1 : w.andMask == size - 1);
     };
     if (!s.textured || t.format != gsTexelFormat::Colour32 || t.width > c_linearSide ||
-        t.height > c_linearSide || !repeatsOrClamps(t.wrapU, t.width) ||
-        !repeatsOrClamps(t.wrapV, t.height) || (memory.Drawing() != nullptr && memory.Drawing() != this))
+        t.height > c_linearSide || !repeatsOrClamps(t.wrapU, t.width) || !repeatsOrClamps(t.wrapV, t.height))
+    {
+        m_pipeline.SetLinearTexture(nullptr, 0);
+        m_linearVersion = m_pipeline.StateVersion();
+        m_linearSlot = -1;
+        return;
+    }
+    m_linearVersion = 0;
+    if (othersDrawing)
     {
         m_pipeline.SetLinearTexture(nullptr, 0);
         return;
@@ -1107,6 +1130,8 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
         copy.until = m_written + 1;
     const int row = copy.width + 2;
     m_pipeline.SetLinearTexture(m_linearBuffers + static_cast<size_t>(slot) * c_linearWords + row + 1, row);
+    m_linearVersion = m_pipeline.StateVersion();
+    m_linearSlot = slot;
 }
 
 const uint32_t* gsRasterizer::KeepTable(const uint32_t* table, uint64_t version)
@@ -1265,14 +1290,24 @@ uint64_t gsRasterizer::ClashesWithQueue(const gsMemoryAccess* accesses, int coun
 
 void gsRasterizer::AddToQueue(const gsMemoryAccess* accesses, int count)
 {
+    const auto sameKind = [](const gsMemoryAccess& queued, const gsMemoryAccess& a)
+    {
+        return queued.write == a.write && queued.rowLocal == a.rowLocal && SameGrid(queued, a) &&
+               queued.psm == a.psm && queued.bandShift == a.bandShift;
+    };
     for (int i = 0; i < count; ++i)
     {
         const gsMemoryAccess& a = accesses[i];
-        int j = 0;
-        while (j < m_accessCount && !(m_accesses[j].write == a.write &&
-                                      m_accesses[j].rowLocal == a.rowLocal && SameGrid(m_accesses[j], a) &&
-                                      m_accesses[j].psm == a.psm && m_accesses[j].bandShift == a.bandShift))
-            ++j;
+        // The queue holds one access of each kind: most often the one the last command's access in this
+        // place merged into.
+        int j = m_mergedInto[i];
+        if (j >= m_accessCount || !sameKind(m_accesses[j], a))
+        {
+            j = 0;
+            while (j < m_accessCount && !sameKind(m_accesses[j], a))
+                ++j;
+        }
+        m_mergedInto[i] = j;
         if (j == m_accessCount)
             m_accesses[m_accessCount++] = a;
         else

@@ -249,6 +249,7 @@ private:
     static constexpr int c_maxAccesses = 64;
     alignas(64) gsMemoryAccess m_accesses[c_maxAccesses];
     int m_accessCount = 0;
+    int m_mergedInto[3] = {}; // where each of the last command's accesses was merged
     // Their blocks and whether they write (all bits or none), apart, so that ClashesWithQueue finds those
     // meeting a command's in vector lanes.
     alignas(16) uint32_t m_accessBegins[c_maxAccesses] = {};
@@ -276,6 +277,10 @@ private:
     LinearTexture m_linearTextures[c_linearTextures];
     uint32_t* m_linearBuffers = nullptr; // mapped when first needed
     uint32_t m_linearKept = 0;           // of the textures, those kept (a bit each)
+    // The pipeline's state version at the last answer of UseLinearTexture that holds while the state
+    // does (0: none), and that answer: the copy used, or -1 for a texture that takes none.
+    uint64_t m_linearVersion = 0;
+    int m_linearSlot = -1;
 
     // Copies of memory that queued commands read their textures from while the memory is written: the
     // blocks of each copied texture, at their own addresses, until the commands before `until` are drawn.

@@ -441,9 +441,39 @@ void gsRecording::PlayFrame(int frame, gsSynthesizer& gs, gsPrivileged* privileg
         switch (kind)
         {
         case 'R':
-            gs.WriteRegister(p[0], Read64(p + 1));
+        {
+            // The vertex registers, most of a frame's writes, without WriteRegister's dispatch.
+            const uint64_t value = Read64(p + 1);
+            switch (p[0] & 0x7F)
+            {
+            case gs::RGBAQ:
+                gs.WriteRgbaq(value);
+                break;
+            case gs::ST:
+                gs.WriteSt(value);
+                break;
+            case gs::UV:
+                gs.WriteUv(value);
+                break;
+            case gs::XYZF2:
+                gs.WriteXyz(gs::XYZF2, value, true, true);
+                break;
+            case gs::XYZ2:
+                gs.WriteXyz(gs::XYZ2, value, false, true);
+                break;
+            case gs::XYZF3:
+                gs.WriteXyz(gs::XYZF3, value, true, false);
+                break;
+            case gs::XYZ3:
+                gs.WriteXyz(gs::XYZ3, value, false, false);
+                break;
+            default:
+                gs.WriteRegister(p[0], value);
+                break;
+            }
             p += 9;
             break;
+        }
         case 'Q':
             gs.SetPackedQ(ReadFloat(p));
             p += 4;

@@ -98,11 +98,9 @@ void gsSynthesizer::RestoreState(const gsSynthesizerState& state)
     m_read.End();
 }
 
-void gsSynthesizer::SetPackedQ(float q)
+void gsSynthesizer::RecordPackedQ(float q)
 {
-    if (m_recorder != nullptr)
-        m_recorder->PackedQ(q);
-    m_packedQ = q;
+    m_recorder->PackedQ(q);
 }
 
 void gsSynthesizer::SetDrawHook(gsDrawHook* hook)

@@ -63,7 +63,12 @@ public:
     }
 
     // PACKED ST leaves its Q here for the next PACKED RGBAQ.
-    void SetPackedQ(float q);
+    void SetPackedQ(float q)
+    {
+        if (m_recorder != nullptr)
+            RecordPackedQ(q);
+        m_packedQ = q;
+    }
     float PackedQ() const { return m_packedQ; }
 
     // Last value written to a register.
@@ -117,6 +122,7 @@ private:
         m_registers[address] = value;
     }
     void Record(uint32_t address, uint64_t value);
+    void RecordPackedQ(float q);
     void SetPrim(uint64_t value);
     void Kick(uint64_t xyz, bool hasFog, bool draw);
     void Emit(uint8_t kind, int count);

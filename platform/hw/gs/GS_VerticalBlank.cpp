@@ -43,9 +43,9 @@ void gsVerticalBlank::RunUntil(uint64_t now, uintptr_t pc)
         m_next = 1;
         m_started = true;
     }
-    // On the real clock time runs on while a picture is read out and written (ORV_CAPTURE): reading one
-    // per late blank would make each wait longer than the last. The program drew nothing between the
-    // blanks of one wait, so only the latest is read out; every blank is still counted and delivered.
+    // Several blanks in one call (a caller that moved the time on): the program drew nothing between
+    // them, so on the real clock only the latest is read out (reading and writing each, ORV_CAPTURE,
+    // would only slow a late host further); every blank is still counted and delivered.
     const uint64_t due = hostClock::VBlanksAt(now);
     const bool readLatestOnly = hostClock::Kind() == hostClockKind::Real;
     while (hostClock::VBlankCycle(m_next) <= now)

@@ -3,10 +3,11 @@
 // field in the GS CSR, sets CSR.VSINT and raises interrupt cause 2 (INTC_VBLANK_S).
 //
 // Delivery happens on the main thread at the program's wait points (ee::IdleWait runs the clock's
-// devices) on both clocks: on the virtual clock the wait moves time to the next blank; on the real
-// clock every blank that has passed since the last wait is delivered then, one handler call each, and
-// only the latest of them is read out for the display side (the picture did not change in between).
-// So handlers never run concurrently with the program and allocate nothing from another thread.
+// devices) on both clocks, a wait moving time to the next blank at most (on the real clock no sooner
+// than the wall clock reaches it). Should one call find several blanks passed (a caller that moved
+// the time further), each is delivered, one handler call each, and on the real clock only the latest is
+// read out for the display side (the picture did not change in between). So handlers never run
+// concurrently with the program and allocate nothing from another thread.
 //
 // Displayed frames for ORV_MAX_FRAMES are counted at every vertical blank by default. A display
 // side that prefers to count buffer swaps turns that off and calls gsCountDisplayedFrame per swap.

@@ -114,27 +114,18 @@ float PlaneDistance(const vuVector& c, int plane)
     return (plane & 1) == 0 ? vuMath::Add(c.w, component) : vuMath::Sub(c.w, component);
 }
 
+#if !defined(__SSE2__)
 // The planes a clip-space point lies outside, a bit a plane in PlaneDistance's order. Clamping keeps
 // a distance's sign, so the sums' signs are the distances'.
 uint32_t OutCode(const vuVector& c)
 {
-#if defined(__SSE2__)
-    const __m128 point = _mm_loadu_ps(&c.x);
-    const __m128 w = _mm_set1_ps(c.w);
-    const __m128 zero = _mm_setzero_ps();
-    // Bits 0, 1, 2: w + x, w + y, w + z below 0; then w - x, w - y, w - z.
-    const uint32_t plus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(w, point), zero)));
-    const uint32_t minus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_sub_ps(w, point), zero)));
-    return ((plus >> 2) & 1u) | (((minus >> 2) & 1u) << 1) | ((plus & 1u) << 2) | ((minus & 1u) << 3) |
-           (((plus >> 1) & 1u) << 4) | (((minus >> 1) & 1u) << 5);
-#else
     uint32_t code = 0;
     for (int plane = 0; plane < 6; ++plane)
         if (PlaneDistance(c, plane) < 0.0f)
             code |= 1u << plane;
     return code;
-#endif
 }
+#endif
 
 vuVector Lerp(const vuVector& a, const vuVector& b, float t)
 {
@@ -218,32 +209,130 @@ void SendFan(vuUnit& vu, uint32_t context, uint32_t area, int count, const vuVec
         vu.XgKick(tag);
 }
 
+#if defined(__SSE2__)
+// The clipped transform in vector lanes, read from and written to data memory whole: the same
+// operations in the same order as vuMath's, without a vector's trip through four narrow stores.
+__m128 Lanes(const vuUnit& vu, uint32_t quadword)
+{
+    return _mm_load_ps(reinterpret_cast<const float*>(vu.Data() + (quadword & (vuUnit::c_dataQuadwords - 1)) * 4));
+}
+
+void StoreLanes(vuUnit& vu, uint32_t quadword, __m128 v)
+{
+    _mm_store_ps(reinterpret_cast<float*>(vu.Data() + (quadword & (vuUnit::c_dataQuadwords - 1)) * 4), v);
+}
+
+vuVector AsVector(__m128 v)
+{
+    vuVector out;
+    _mm_storeu_ps(&out.x, v);
+    return out;
+}
+
+template <int c_lane>
+__m128 Broadcast(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(c_lane, c_lane, c_lane, c_lane));
+}
+
+// vuMath::Transform of (x, y, z, w) given whole; w is 1 for a position.
+__m128 TransformLanes(__m128 x, __m128 y, __m128 z, __m128 w, const __m128* rows)
+{
+    __m128 sum = _mm_mul_ps(x, rows[0]);
+    sum = _mm_add_ps(sum, _mm_mul_ps(y, rows[1]));
+    sum = _mm_add_ps(sum, _mm_mul_ps(z, rows[2]));
+    sum = _mm_add_ps(sum, _mm_mul_ps(w, rows[3]));
+    return _mm_max_ps(_mm_min_ps(sum, _mm_set1_ps(vuMath::c_max)), _mm_set1_ps(-vuMath::c_max));
+}
+
+__m128 TransformLanes(__m128 v, const __m128* rows)
+{
+    return TransformLanes(Broadcast<0>(v), Broadcast<1>(v), Broadcast<2>(v), Broadcast<3>(v), rows);
+}
+
+// The planes a clip-space point lies outside, a bit a plane in PlaneDistance's order (bits 0, 1, 2 of
+// the sums: w + x, w + y, w + z below 0; then w - x, w - y, w - z). Clamping keeps a distance's sign,
+// so the sums' signs are the distances'.
+uint32_t OutCodeLanes(__m128 point)
+{
+    const __m128 w = Broadcast<3>(point);
+    const __m128 zero = _mm_setzero_ps();
+    const uint32_t plus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(w, point), zero)));
+    const uint32_t minus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_sub_ps(w, point), zero)));
+    return ((plus >> 2) & 1u) | (((minus >> 2) & 1u) << 1) | ((plus & 1u) << 2) | ((minus & 1u) << 3) |
+           (((plus >> 1) & 1u) << 4) | (((minus >> 1) & 1u) << 5);
+}
+
+// WriteScreenVertex of a screen point and texture coordinates given whole.
+__attribute__((always_inline)) inline void WriteScreenVertexLanes(vuUnit& vu, uint32_t record, __m128 screen,
+                                                                  __m128 st)
+{
+    const float q = vuMath::Div(1.0f, _mm_cvtss_f32(Broadcast<3>(screen)));
+    const __m128 qs = _mm_set1_ps(q);
+    const __m128 top = _mm_set1_ps(vuMath::c_max);
+    const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
+    const __m128 stq = _mm_max_ps(_mm_min_ps(_mm_mul_ps(st, qs), top), bottom);
+    const __m128 xyz = _mm_max_ps(_mm_min_ps(_mm_mul_ps(screen, qs), top), bottom);
+    const __m128d sixteen = _mm_set1_pd(16.0);
+    const __m128d most = _mm_set1_pd(2147483647.0);
+    const __m128i low = _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_cvtps_pd(xyz), sixteen), most));
+    const __m128i high =
+        _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(xyz, xyz)), sixteen), most));
+    // ST and Q with the record's fourth word kept; X, Y, Z and a clear ADC bit.
+    const uint32_t kept = vu.Word(record, 3);
+    StoreLanes(vu, record, stq);
+    vu.Word(record, 3) = kept;
+    StoreLanes(vu, record + 2, _mm_castsi128_ps(_mm_unpacklo_epi64(low, _mm_and_si128(high, _mm_cvtsi32_si128(-1)))));
+}
+#endif
+
 void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, uint32_t headerX)
 {
+#if defined(__SSE2__)
+    __m128 modelToClip[4], clipScreen[4];
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        modelToClip[i] = Lanes(vu, context + i);
+        clipScreen[i] = Lanes(vu, context + 4 + i);
+    }
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 clip[3] = {};
+#else
     vuVector modelToClip[4], clipScreen[4];
     for (uint32_t i = 0; i < 4; ++i)
     {
         modelToClip[i] = vu.Load(context + i);
         clipScreen[i] = vu.Load(context + 4 + i);
     }
+    vuVector clip[3];
+#endif
     const uint32_t header = first + 3 * n;
     const uint32_t out = header + 1;
-    vuVector clip[3];
     uint32_t code[3] = {};
     uint32_t records[3] = {};
     for (uint32_t k = 0; k < n; ++k)
     {
         const uint32_t in = first + 3 * k;
         const uint32_t to = out + 3 * k;
+#if defined(__SSE2__)
+        const __m128 p = Lanes(vu, in + 2);
+        const __m128 c = TransformLanes(Broadcast<0>(p), Broadcast<1>(p), Broadcast<2>(p), one, modelToClip);
+        StoreLanes(vu, to + 1, Lanes(vu, in + 1));
+        WriteScreenVertexLanes(vu, to, TransformLanes(c, clipScreen), Lanes(vu, in));
+        code[0] = code[1];
+        code[1] = code[2];
+        code[2] = OutCodeLanes(c);
+#else
         const vuVector c = vuMath::Transform(Position(vu, in), modelToClip);
         vu.Store(to + 1, vu.Load(in + 1));
         WriteScreenVertex(vu, to, vuMath::Transform(c, clipScreen), vu.Load(in));
-        clip[0] = clip[1];
-        clip[1] = clip[2];
-        clip[2] = c;
         code[0] = code[1];
         code[1] = code[2];
         code[2] = OutCode(c);
+#endif
+        clip[0] = clip[1];
+        clip[1] = clip[2];
+        clip[2] = c;
         records[0] = records[1];
         records[1] = records[2];
         records[2] = in;
@@ -251,10 +340,19 @@ void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, 
             continue;
         if ((code[0] & code[1] & code[2]) == 0)
         {
+#if defined(__SSE2__)
+            const vuVector points[3] = {AsVector(clip[0]), AsVector(clip[1]), AsVector(clip[2])};
+            vuVector screen[4];
+            for (int i = 0; i < 4; ++i)
+                screen[i] = AsVector(clipScreen[i]);
+#else
+            const vuVector* points = clip;
+            const vuVector* screen = clipScreen;
+#endif
             uint32_t area = 0;
-            const int count = ClipTriangle(vu, records, clip, area);
+            const int count = ClipTriangle(vu, records, points, area);
             if (count > 0)
-                SendFan(vu, context, area, count, clipScreen);
+                SendFan(vu, context, area, count, screen);
         }
         vu.Word(to + 2, 3) |= c_adc;
     }

@@ -104,18 +104,21 @@ TEST_F(hostClockTest, PerformanceCountersCountCyclesInUserMode)
     EXPECT_EQ(ee::GetPcr(1), 0u) << "cache misses are not modelled";
 }
 
+// A program busier than a field between its waits falls behind the wall clock; its time and its lag
+// together run at the wall clock's rate, never faster.
 TEST_F(hostClockTest, RealClockRunsAtTheProcessorRateAcrossWholeSeconds)
 {
-    hostClock::Reset(hostClockKind::Real);
     timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
+    hostClock::Reset(hostClockKind::Real);
     const uint64_t first = hostClock::Cycles();
     uint64_t previous = first;
     for (;;)
     {
         timespec pause{0, 20 * 1000 * 1000};
         nanosleep(&pause, nullptr);
-        const uint64_t now = hostClock::Cycles();
+        ee::IdleWait();
+        const uint64_t now = hostClock::Cycles() + hostClock::LagCycles();
         ASSERT_GE(now, previous);
         previous = now;
         timespec wall;
@@ -148,5 +151,41 @@ TEST_F(hostClockTest, RealClockWaitsSleepTowardsTheNextVerticalBlank)
     const uint64_t waits = hostClock::IdleWaits() - before;
     EXPECT_GE(waits, 1u);
     EXPECT_LE(waits, 40u) << "waits over one field";
+    hostClock::Reset(hostClockKind::Virtual);
+}
+
+// On the real clock, too, the program's time moves only in its waits: however long the program was busy,
+// its next wait reaches the next vertical blank and no further, and what it came late joins the lag.
+TEST_F(hostClockTest, RealClockLetsALateProgramSkipNoBlank)
+{
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    hostClock::Reset(hostClockKind::Real);
+    const auto busy = []
+    {
+        timespec pause{0, 60 * 1000 * 1000}; // three and a half fields
+        nanosleep(&pause, nullptr);
+    };
+    busy();
+    EXPECT_EQ(hostClock::Cycles(), 0u);
+    ee::IdleWait();
+    EXPECT_EQ(hostClock::Cycles(), hostClock::VBlankCycle(1));
+    busy();
+    ee::IdleWait();
+    EXPECT_EQ(hostClock::Cycles(), hostClock::VBlankCycle(2));
+    // 120 ms at the second blank, 33 ms of program time and the field it may catch up.
+    EXPECT_GT(hostClock::LagCycles(), ee::c_cpuCyclesPerSecond / 1000 * 60);
+    // Waiting from then on, one blank after the other, never ahead of the wall clock.
+    for (uint64_t blank = 3; blank <= 5; ++blank)
+    {
+        ee::IdleWait();
+        EXPECT_EQ(hostClock::Cycles(), hostClock::VBlankCycle(blank));
+        const uint64_t program = hostClock::Cycles() + hostClock::LagCycles();
+        timespec wall;
+        clock_gettime(CLOCK_MONOTONIC, &wall);
+        const double elapsed = static_cast<double>(wall.tv_sec - start.tv_sec) +
+                               static_cast<double>(wall.tv_nsec - start.tv_nsec) * 1e-9;
+        EXPECT_LE(static_cast<double>(program), elapsed * ee::c_cpuCyclesPerSecond);
+    }
     hostClock::Reset(hostClockKind::Virtual);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -122,6 +123,57 @@ TEST_F(padPortsTest, EveryScriptedChangeReachesAReadInOrder)
                 EXPECT_EQ((Frame()[3] & 0x40) != 0, step[end + 1] == '1');
         }
     }
+}
+
+// A reader slower than real time, busy for up to four fields between its waits for the blank, still
+// reads each press and release of a script at the refresh the script gives it on the real clock, as on
+// the virtual one: its waits reach one blank after the other, later than the wall clock.
+TEST_F(padPortsTest, OnTheRealClockASlowReaderSeesEachPressInTheFrameTheScriptMeant)
+{
+    const char* const c_script =
+        "0 P0 PLUG\n3 P0 +CROSS\n5 P0 -CROSS\n8 P0 +CROSS\n9 P0 -CROSS\n11 P0 +CROSS\n"
+        "14 P0 -CROSS\n";
+    const char* const c_meant = "1:0 2:0 3:1 4:1 5:0 6:0 7:0 8:1 9:0 10:0 11:1 12:1 13:1 14:0 15:0 16:0 ";
+    const long c_busyMs[] = {45, 0, 25, 70}; // 2.7, 0, 1.5 and 4.2 fields of NTSC
+    for (hostClockKind kind : {hostClockKind::Virtual, hostClockKind::Real})
+    {
+        SCOPED_TRACE(kind == hostClockKind::Real ? "real clock" : "virtual clock");
+        hostClock::Reset(kind);
+        padPorts::Reset();
+        ASSERT_EQ(scePadInit(0), 1);
+        ASSERT_EQ(scePadPortOpen(0, 0, m_dma), 1);
+        char error[128] = {};
+        ASSERT_TRUE(padPorts::LoadScript(c_script, error, sizeof(error))) << error;
+        timespec start;
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        std::string seen;
+        for (int frame = 0; frame < 16; ++frame)
+        {
+            // The frame's wait for the next blank, as sceGsSyncV's.
+            const uint64_t blank = hostClock::VBlanksAt(hostClock::Cycles());
+            while (hostClock::VBlanksAt(hostClock::Cycles()) == blank)
+                ee::IdleWait();
+            seen += std::to_string(hostClock::VBlanksAt(hostClock::Cycles())) + ":" +
+                    ((Frame()[3] & 0x40) != 0 ? "1 " : "0 ");
+            if (kind == hostClockKind::Real)
+            {
+                const timespec busy{0, c_busyMs[frame % 4] * 1000 * 1000};
+                nanosleep(&busy, nullptr);
+            }
+        }
+        EXPECT_EQ(seen, c_meant);
+        if (kind == hostClockKind::Real)
+        {
+            // The reader was slower than real time: its 16 frames took more than twice their display time.
+            timespec end;
+            clock_gettime(CLOCK_MONOTONIC, &end);
+            const double elapsed = static_cast<double>(end.tv_sec - start.tv_sec) +
+                                   static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+            EXPECT_GT(elapsed,
+                      2.0 * static_cast<double>(hostClock::VBlankCycle(16)) / ee::c_cpuCyclesPerSecond);
+        }
+    }
+    hostClock::Reset(hostClockKind::Virtual);
 }
 
 TEST_F(padPortsTest, BadScriptLinesAreNamed)

@@ -2,6 +2,7 @@
 
 #include "tests/platform/hw/gs/GS_DrawFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -383,6 +384,50 @@ TEST_F(gsPixelPipelineTest, TheFilterFollowsEachPrimitivesQWhileTheRegistersStay
         Vertex(0, 0);
         EXPECT_EQ(Pixel(0, 0) & 0xFFFF, c.expected) << "Q " << c.q;
     }
+}
+
+TEST_F(gsPixelPipelineTest, TheFilterChangesWhereTheLevelOfDetailReachesZero)
+{
+    TwoByTwoTexture();
+    // MMAG nearest, MMIN bilinear; level of detail -log2(Q) 2^L + K, magnified at 0 and below. Q on
+    // either side of 2^(K / 2^L), the nearest floats to it, half way between texels 0 and 1 of row 0.
+    constexpr uint64_t c_minifiedBilinear = 1u << 6;
+    const auto tex1 = [](uint64_t l, uint64_t k) { return c_minifiedBilinear | l << 19 | (k & 0xFFF) << 32; };
+    constexpr uint32_t c_nearest = 0x00A0u, c_bilinear = 0x0050u;
+    const struct
+    {
+        uint64_t tex1;
+        float q;
+        uint32_t expected;
+    } cases[] = {
+        {tex1(0, 16), 2.0f, c_nearest}, // K 1: exactly 0 at Q 2
+        {tex1(0, 16), std::nextafter(2.0f, 0.0f), c_bilinear},
+        {tex1(0, 16), -2.0f, c_nearest},
+        {tex1(1, 16), std::nextafter(1.41421354f, 2.0f), c_nearest}, // L 1, K 1: 0 at Q = sqrt(2)
+        {tex1(1, 16), 1.41421354f, c_bilinear},
+        {tex1(0, -16), 0.5f, c_nearest}, // K -1: 0 at Q 1/2
+        {tex1(0, -16), std::nextafter(0.5f, 0.0f), c_bilinear},
+        {tex1(0, 16), 1e30f, c_nearest},
+        {tex1(0, 16), 1e-30f, c_bilinear},
+    };
+    const auto point = [&](float q)
+    {
+        Prim(gs::POINT | 0x10);
+        Colour(128, 128, 128, 0x80, q);
+        St(0.5f * q, 0.25f * q);
+        Vertex(0, 0);
+    };
+    // Each Q as the state's first primitive and as one after it with the registers kept.
+    for (const float before : {0.0f, 1.0f, 3.0f})
+        for (const auto& c : cases)
+        {
+            Reg(gs::TEX1_1, c.tex1);
+            if (before != 0.0f)
+                point(before);
+            point(c.q);
+            EXPECT_EQ(Pixel(0, 0) & 0xFFFF, c.expected)
+                << "TEX1 " << std::hex << c.tex1 << std::dec << " Q " << c.q << " after Q " << before;
+        }
 }
 
 TEST_F(gsPixelPipelineTest, PaletteLookups)
