@@ -283,6 +283,33 @@ protected:
         return fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / (name + ".pad");
     }
 
+    // The pixels of the last run's capture at `refresh` within columns [x0, x1) and rows [y0, y1) (clipped
+    // to the picture) whose red, green and blue `match` takes.
+    template <typename Match>
+    int CapturedPixels(int refresh, int x0, int y0, int x1, int y1, Match match)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
+        std::vector<uint32_t> pixels(1024 * 1024);
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height))
+            << name;
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+        {
+            for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                n += match(static_cast<int>(p & 0xFFu), static_cast<int>((p >> 8) & 0xFFu),
+                           static_cast<int>((p >> 16) & 0xFFu))
+                         ? 1
+                         : 0;
+            }
+        }
+        return n;
+    }
+
     // A copy of the disc that plays the demo level for its first steps only (a few by default: the files
     // are all read at its start), for a run whose checks end there.
     fs::path ShortLevelDisc(int steps = 5)
@@ -5171,31 +5198,13 @@ TEST_F(shMainTest, TheNestScriptWakesTheEggsWhoseShellsBurstIntoGloopFromTheirSu
         left = std::min(left, x);
         right = std::max(right, x);
     }
-    std::vector<uint32_t> pixels(1024 * 1024);
     // The texels tinted green by the gloop (green above red by 10 to 59, blue by 0 to 29) over the eggs' place:
     // from either Rottermite's feet 35 to the side, 105 up.
     const auto tinted = [&](int refresh)
     {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
-        int width = 0;
-        int height = 0;
-        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height))
-            << name;
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(feet) - 105); y < std::min(height, static_cast<int>(feet) + 5); ++y)
-        {
-            for (int x = std::max(0, static_cast<int>(left) - 35); x < std::min(width, static_cast<int>(right) + 33);
-                 ++x)
-            {
-                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
-                const int r = static_cast<int>(p & 0xFFu);
-                const int g = static_cast<int>((p >> 8) & 0xFFu);
-                const int b = static_cast<int>((p >> 16) & 0xFFu);
-                n += g - r >= 10 && g - r < 60 && b - r >= 0 && b - r < 30 ? 1 : 0;
-            }
-        }
-        return n;
+        return CapturedPixels(refresh, static_cast<int>(left) - 35, static_cast<int>(feet) - 105,
+                              static_cast<int>(right) + 33, static_cast<int>(feet) + 5, [](int r, int g, int b)
+                              { return g - r >= 10 && g - r < 60 && b - r >= 0 && b - r < 30; });
     };
     // Before the bursts (step 62, refresh 510) nothing; after them the gloop from the shells' points covers
     // the place (without the set only the strands fly, tinting about a quarter as much).
@@ -5239,26 +5248,11 @@ TEST_F(shMainTest, TheZonesScriptWalksThroughTheCameraTriggersAndTheZoneThatFire
     if (sanitized)
         return;
 
-    std::vector<uint32_t> pixels(1024 * 1024);
     // The jacket's texels (40, 60, 110), unlit, in the whole picture.
     const auto jacket = [&](int refresh)
     {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame%06d.png", refresh);
-        int width = 0;
-        int height = 0;
-        EXPECT_TRUE(host::ReadPng((m_top / "capture" / name).c_str(), pixels.data(), pixels.size(), width, height))
-            << name;
-        int n = 0;
-        for (int i = 0; i < width * height; ++i)
-        {
-            const uint32_t p = pixels[static_cast<size_t>(i)];
-            const int r = static_cast<int>(p & 0xFFu);
-            const int g = static_cast<int>((p >> 8) & 0xFFu);
-            const int b = static_cast<int>((p >> 16) & 0xFFu);
-            n += std::abs(r - 40) <= 6 && std::abs(g - 60) <= 6 && std::abs(b - 110) <= 6 ? 1 : 0;
-        }
-        return n;
+        return CapturedPixels(refresh, 0, 0, 1024, 1024, [](int r, int g, int b)
+                              { return std::abs(r - 40) <= 6 && std::abs(g - 60) <= 6 && std::abs(b - 110) <= 6; });
     };
     // Normal at the end, standing in the zone; close on the way out (refresh 470) and back (660); far at the
     // wall (550).
