@@ -3,35 +3,13 @@
 #include "game/cutscene/script/OV_CutSceneScript.h"
 #include "game/cutscene/system/OV_CutSceneSystem.h"
 
-#include "files/HR_MemoryStream.h"
-#include "files/HR_Serialiser.h"
+#include "tools/HR_SerialisedBytes.h"
 
 #include <memory>
 
 std::string ovCutSceneStore::Write(ovCutSceneScript& script, bool binary)
 {
-    // Grows until the script fits.
-    for (size_t size = 1 << 16; size <= (1u << 26); size *= 2)
-    {
-        std::string buffer(size, '\0');
-        std::unique_ptr<hrStream> stream;
-        if (binary)
-            stream = std::make_unique<hrBinaryMemoryOutputStream>(buffer.data(), static_cast<int>(size));
-        else
-            stream = std::make_unique<hrTextMemoryOutputStream>(buffer.data(), static_cast<int>(size));
-        bool good = false;
-        {
-            hrSerialiser s(stream.get());
-            script.Serialise(s);
-            good = s.Good();
-        }
-        if (good && stream->Good() && stream->Tell() < static_cast<int>(size))
-        {
-            buffer.resize(static_cast<size_t>(stream->Tell()));
-            return buffer;
-        }
-    }
-    return {};
+    return hrSerialisedBytes(binary, [&](hrSerialiser& s) { script.Serialise(s); });
 }
 
 std::string ovCutSceneStore::Store(const std::string& source, bool binary, kswString& error)

@@ -2,8 +2,7 @@
 
 #include "tools/UT_ObjMesh.h"
 
-#include "files/HR_MemoryStream.h"
-#include "files/HR_Serialiser.h"
+#include "tools/HR_SerialisedBytes.h"
 #include "platform/host/HOST_Image.h"
 
 #include <cmath>
@@ -194,27 +193,7 @@ bool ovSurfaceParticleWriter::Build(const std::vector<Node>& nodes, const std::v
 
 std::string ovSurfaceParticleWriter::Write(ovSurfaceParticleSet& root, bool binary)
 {
-    // Grows until the tree fits.
-    for (size_t size = 1 << 16;; size *= 2)
-    {
-        std::string buffer(size, '\0');
-        std::unique_ptr<hrStream> stream;
-        if (binary)
-            stream = std::make_unique<hrBinaryMemoryOutputStream>(buffer.data(), static_cast<int>(size));
-        else
-            stream = std::make_unique<hrTextMemoryOutputStream>(buffer.data(), static_cast<int>(size));
-        bool good = false;
-        {
-            hrSerialiser s(stream.get());
-            root.SerialiseData(s);
-            good = s.Good();
-        }
-        if (good && stream->Good() && stream->Tell() < static_cast<int>(size))
-        {
-            buffer.resize(static_cast<size_t>(stream->Tell()));
-            return buffer;
-        }
-    }
+    return hrSerialisedBytes(binary, [&](hrSerialiser& s) { root.SerialiseData(s); });
 }
 
 bool ovSurfaceParticleWriter::WriteFiles(ovSurfaceParticleSet& root, const std::string& base)
@@ -223,6 +202,8 @@ bool ovSurfaceParticleWriter::WriteFiles(ovSurfaceParticleSet& root, const std::
     {
         std::ofstream file(base + (binary ? ".spb" : ".spt"), std::ios::binary);
         const std::string bytes = Write(root, binary);
+        if (bytes.empty())
+            return false;
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!file)
             return false;
