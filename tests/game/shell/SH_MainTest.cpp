@@ -5047,10 +5047,13 @@ std::vector<GalleryPoint> OnScreenPoints(const std::string& trace, const std::st
 // shatter what is left of it. Turning, he fires at the ring of scenery round him: the garbage spills, the
 // chair spins, the drawer slides out, the speaker blows out; last he cycles to the plasma torch and holds
 // its fire. The captures show each pane shattering and the missiles' impacts where the trace puts them.
-// Under the sanitizers the first 300 steps, which hold all of it.
+// Then, crouched, he turns round to the scenery behind the start with the bolt: the vent, the box stack and the
+// crate break, the car behind them rocks under its hits until it explodes, which the captures show taking its
+// cabin away, and the computer beyond sizzles into its burnt scene. Under the sanitizers the first 300 steps,
+// which hold all of it but the turn round.
 TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 {
-    const fs::path disc = ArenaDisc("Scenery", 400, 300);
+    const fs::path disc = ArenaDisc("Scenery", 900, 300);
     const fs::path pad = ArenaPad("scenery");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
@@ -5147,6 +5150,50 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
         const double before = power(shot - 12, shot - 2, hertz);
         EXPECT_GT(power(from, from + 15, hertz), 10.0 * before + 1000.0) << before;
     }
+
+    // The scenery behind the start, placed with the rest and out of the missiles' way: none of it is hit before
+    // the player turns round to it with the bolt.
+    EXPECT_TRUE(InOrder(
+        trace, {"ovIncidentalScene -- places \"vent\" at (-2.638, -3.268, 0.000), hit by \"DemolishSquareVent\"",
+                "ovIncidentalScene -- places \"crate\" at (-3.641, -2.093, 0.000), hit by \"Demolish\"",
+                "ovIncidentalScene -- places \"cone\" at (-1.866, -2.088, 0.000), hit by \"FastSkeeter\"",
+                "ovIncidentalScene -- places \"computer\" at (-3.235, 2.679, 0.000), hit by \"ComputerSizzle\"",
+                "ovIncidentalScene -- places \"gumball\" at (-2.399, 1.443, 0.000), hit by \"GumballMachine\"",
+                "ovIncidentalScene -- places \"rubble\" at (-2.749, 0.533, 0.000), hit by \"BuildingRubble\"",
+                "ovIncidentalObjectStreamlined_Car -- a car at (-5.30, 0.00, 0.00) stands on 4 wheels, 3 pieces"}));
+    if (c_sanitizedBuild)
+        return;
+    const size_t bolt = trace.find("ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 0 in step ");
+    ASSERT_NE(bolt, std::string::npos);
+    EXPECT_EQ(trace.rfind("ovIncidentalCollisionLogic_Demolish -- ", bolt), std::string::npos);
+    EXPECT_TRUE(InOrder(trace.substr(bolt),
+                        {"ovIncidentalCollisionLogic_Demolish -- \"vent\" breaks into 2 parts at (-2.638, -3.268, ",
+                         "ovIncidentalCollisionLogic_Demolish -- \"boxes\" breaks into 2 parts at (-3.235, -2.679, ",
+                         "ovIncidentalCollisionLogic_Demolish -- \"crate\" breaks into 1 parts at (-3.641, -2.093, ",
+                         "ovIncidentalObjectStreamlined_Car -- the car at (-5.30, 0.00, 0.00) explodes into 3 pieces",
+                         "the incidental \"D1_computer\" at (-3.23, 2.68, 0.00) moves still"}));
+    // Twenty hits, each at least 0.45 s after the last: the car stands through the first ten seconds of bolts.
+    const int explodes = stepOf("ovIncidentalObjectStreamlined_Car -- the car at (-5.30, 0.00, 0.00) explodes");
+    const int firstBolt = stepOf("ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 0 in step ");
+    EXPECT_EQ(Occurrences(trace, " explodes into 3 pieces"), 1u);
+    EXPECT_GT(explodes, firstBolt + 20 * 13) << firstBolt;
+    // The car's red cabin above its traced place in the last capture before it explodes, gone in the captures
+    // after (the camera stands still meanwhile).
+    const std::string carAt = "its part \"Car_Body\" at (-5.30, 0.00, 0.00) shows at (";
+    const size_t lastSeen = trace.rfind(carAt);
+    ASSERT_NE(lastSeen, std::string::npos);
+    float carX = 0.0f;
+    float carY = 0.0f;
+    ASSERT_EQ(std::sscanf(trace.c_str() + lastSeen + carAt.size(), "%f, %f", &carX, &carY), 2);
+    const auto cabin = [&](int step)
+    {
+        const int refresh = (presses.front() + 2 * (step - shot + 3) + 5) / 10 * 10;
+        return CapturedPixels(refresh, static_cast<int>(carX) - 100, static_cast<int>(carY) - 100,
+                              static_cast<int>(carX) + 100, static_cast<int>(carY) - 55,
+                              [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; });
+    };
+    EXPECT_GT(cabin(explodes - 5), 1000);
+    EXPECT_LT(cabin(explodes + 25), 50);
 }
 
 // The nest as ./test plays it: the pad script picks the "Nest" section, the test arena's floor and wall as the
