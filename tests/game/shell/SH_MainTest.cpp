@@ -5049,11 +5049,13 @@ std::vector<GalleryPoint> OnScreenPoints(const std::string& trace, const std::st
 // its fire. The captures show each pane shattering and the missiles' impacts where the trace puts them.
 // Then, crouched, he turns round to the scenery behind the start with the bolt: the vent, the box stack and the
 // crate break, the car behind them rocks under its hits until it explodes, which the captures show taking its
-// cabin away, and the computer beyond sizzles into its burnt scene. Under the sanitizers the first 300 steps,
-// which hold all of it but the turn round.
+// cabin away, and the computer beyond sizzles into its burnt scene. Standing up, he walks out over the pads
+// behind the start, which set the machinery beyond going: a barrier bursts, doors lock and unlock, trains come
+// and go, a lift rises, a beacon stops turning. Under the sanitizers the first 300 steps, which hold all of it
+// but the turn round and the walk.
 TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 {
-    const fs::path disc = ArenaDisc("Scenery", 900, 300);
+    const fs::path disc = ArenaDisc("Scenery", 1000, 300);
     const fs::path pad = ArenaPad("scenery");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
@@ -5194,6 +5196,38 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     };
     EXPECT_GT(cabin(explodes - 5), 1000);
     EXPECT_LT(cabin(explodes + 25), 50);
+
+    // Last he walks out over the pads behind the start, each firing its event once as he comes on it, and
+    // the machinery beyond answers: the barrier bursts, the alien train, sent to its end, crashes.
+    const std::string padFires = "ovIncidentalObjectStreamlined_Trigger -- \"IncidentalInfo_";
+    EXPECT_EQ(trace.rfind(padFires, trace.find("the car at (-5.30, 0.00, 0.00) explodes")), std::string::npos);
+    std::vector<std::string> fired;
+    for (const char* event : {"DoorLock", "BarrierDown", "TrainOneIn", "TrainIn", "MoveLift", "SwingUnlock",
+                              "BeaconOff", "DoorUnlock", "TrainEarlyOut", "TrainOneOut", "TrainReset"})
+    {
+        fired.push_back(std::string("\" fires \"") + event + "\"");
+        EXPECT_EQ(Occurrences(trace, fired.back()), 1u) << event;
+    }
+    EXPECT_TRUE(InOrder(trace, fired));
+    EXPECT_TRUE(InOrder(trace, {"fires \"BarrierDown\"",
+                                "SpawnDebris -- \"barrier\" bursts into 3 pieces at (-9.000, 3.000, 0.000)"}));
+    EXPECT_TRUE(InOrder(trace, {"fires \"TrainIn\"", "fires \"TrainEarlyOut\"",
+                                "ovIncidentalObjectStreamlined_AlienTrain -- \"IncidentalInfo_1\" crashes at "}));
+    // The beacon, drawn through its actor: its yellow head above its traced place in the last capture.
+    const std::string beaconAt = "its part \"beacon\" at (-7.00, 13.00, 0.00) shows at (";
+    const size_t beacon = trace.rfind(beaconAt);
+    ASSERT_NE(beacon, std::string::npos);
+    float beaconX = 0.0f;
+    float beaconY = 0.0f;
+    ASSERT_EQ(std::sscanf(trace.c_str() + beacon + beaconAt.size(), "%f, %f", &beaconX, &beaconY), 2);
+    int beaconStep = -1;
+    std::sscanf(trace.c_str() + trace.rfind("ovLevelManager -- step ", beacon), "ovLevelManager -- step %d",
+                &beaconStep);
+    const int last = (presses.front() + 2 * (beaconStep - shot + 3) + 5) / 10 * 10 - 10;
+    EXPECT_GT(CapturedPixels(last, static_cast<int>(beaconX) - 40, static_cast<int>(beaconY) - 150,
+                             static_cast<int>(beaconX) + 40, static_cast<int>(beaconY),
+                             [](int r, int g, int b) { return r > 200 && g > 160 && b < 90; }),
+              100);
 }
 
 // The nest as ./test plays it: the pad script picks the "Nest" section, the test arena's floor and wall as the
