@@ -5051,8 +5051,8 @@ std::vector<GalleryPoint> OnScreenPoints(const std::string& trace, const std::st
 // crate break, the car behind them rocks under its hits until it explodes, which the captures show taking its
 // cabin away, and the computer beyond sizzles into its burnt scene. Standing up, he walks out over the pads
 // behind the start, which set the machinery beyond going: a barrier bursts, doors lock and unlock, trains come
-// and go, a lift rises, a beacon stops turning. Under the sanitizers the first 300 steps, which hold all of it
-// but the turn round and the walk.
+// and go, a lift rises, a beacon stops turning; at the walk's end he fires the torch at the wall ahead, which
+// smoulders. Under the sanitizers the first 300 steps, which hold all of it but the turn round and the walk.
 TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 {
     const fs::path disc = ArenaDisc("Scenery", 1000, 300);
@@ -5228,6 +5228,22 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
                              static_cast<int>(beaconX) + 40, static_cast<int>(beaconY),
                              [](int r, int g, int b) { return r > 200 && g > 160 && b < 90; }),
               100);
+    // At the end of the walk the wall stands 3 ahead, within the torch's reach: cycled to it, he fires it at
+    // the wall, and its smoke rises over the wall's top, where the sky was black before.
+    const size_t stream = trace.find("ovQuinPlasmaTorchWeapon -- a stream starts at ", trace.find("fires \"TrainReset\""));
+    ASSERT_NE(stream, std::string::npos);
+    int streamStep = -1;
+    std::sscanf(trace.c_str() + trace.find(" in step ", stream), " in step %d", &streamStep);
+    const auto smoke = [&](int step)
+    {
+        const int refresh = (presses.front() + 2 * (step - shot + 3) + 5) / 10 * 10;
+        return CapturedPixels(refresh, 215, 5, 330, 60, [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; });
+    };
+    EXPECT_EQ(smoke(streamStep - 5), 0);
+    EXPECT_GT(smoke(streamStep + 30), 1000);
+    // The gate beside the walk's end opens for the player within 5 of it.
+    EXPECT_NE(trace.find("the incidental \"gate\" at (-8.00, 12.50, 0.00) moves under \"AutomaticDoor_5m\""),
+              std::string::npos);
 }
 
 // The nest as ./test plays it: the pad script picks the "Nest" section, the test arena's floor and wall as the
