@@ -5203,7 +5203,7 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     EXPECT_EQ(trace.rfind(padFires, trace.find("the car at (-5.30, 0.00, 0.00) explodes")), std::string::npos);
     std::vector<std::string> fired;
     for (const char* event : {"DoorLock", "BarrierDown", "TrainOneIn", "TrainIn", "MoveLift", "SwingUnlock",
-                              "BeaconOff", "DoorUnlock", "TrainEarlyOut", "TrainOneOut", "TrainReset"})
+                              "BeaconOff", "DoorUnlock", "TrainEarlyOut", "TrainOneOut", "TrainReset", "SwingLock"})
     {
         fired.push_back(std::string("\" fires \"") + event + "\"");
         EXPECT_EQ(Occurrences(trace, fired.back()), 1u) << event;
