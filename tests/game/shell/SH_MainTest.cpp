@@ -5050,8 +5050,8 @@ std::vector<GalleryPoint> OnScreenPoints(const std::string& trace, const std::st
 // Then, crouched, he turns round to the scenery behind the start with the bolt: the vent, the box stack and the
 // crate break, the car behind them rocks under its hits until it explodes, which the captures show taking its
 // cabin away, and the computer beyond sizzles into its burnt scene. Standing up, he walks out over the pads
-// behind the start, which set the machinery beyond going: a barrier bursts, doors lock and unlock, trains come
-// and go, a lift rises, a beacon stops turning; at the walk's end he fires the torch at the wall ahead, which
+// behind the start, which set the machinery beyond going: a lift crane lowers a Skrag, a barrier bursts, doors
+// lock and unlock, trains come and go, a lift rises, a beacon stops turning; at the walk's end he fires the torch at the wall ahead, which
 // smoulders. Under the sanitizers the first 300 steps, which hold all of it but the turn round and the walk.
 TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 {
@@ -5202,7 +5202,7 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     const std::string padFires = "ovIncidentalObjectStreamlined_Trigger -- \"IncidentalInfo_";
     EXPECT_EQ(trace.rfind(padFires, trace.find("the car at (-5.30, 0.00, 0.00) explodes")), std::string::npos);
     std::vector<std::string> fired;
-    for (const char* event : {"DoorLock", "BarrierDown", "TrainOneIn", "TrainIn", "MoveLift", "SwingUnlock",
+    for (const char* event : {"MoveLift1", "DoorLock", "BarrierDown", "TrainOneIn", "TrainIn", "MoveLift", "SwingUnlock",
                               "BeaconOff", "DoorUnlock", "TrainEarlyOut", "TrainOneOut", "TrainReset", "SwingLock"})
     {
         fired.push_back(std::string("\" fires \"") + event + "\"");
@@ -5211,6 +5211,14 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
     EXPECT_TRUE(InOrder(trace, fired));
     EXPECT_TRUE(InOrder(trace, {"fires \"BarrierDown\"",
                                 "SpawnDebris -- \"barrier\" bursts into 3 pieces at (-9.000, 3.000, 0.000)"}));
+    // The lift crane's event makes its spawner give up a Skrag, which the crane lowers on its hook and which
+    // then charges the player.
+    EXPECT_TRUE(InOrder(trace, {"fires \"MoveLift1\"",
+                                "ovCreatureSystem -- (Marrow ID: 6) takes \"ovActorSkrag\" from the pool at (-11.000, "
+                                "-2.000, 0.000)",
+                                "ovIncidentalObjectStreamlined_LiftCrane -- \"IncidentalInfo_1\" lowers a creature on "
+                                "lift 1",
+                                "ovCreatureSkrag -- (Marrow ID: 6) charges from "}));
     EXPECT_TRUE(InOrder(trace, {"fires \"TrainIn\"", "fires \"TrainEarlyOut\"",
                                 "ovIncidentalObjectStreamlined_AlienTrain -- \"IncidentalInfo_1\" crashes at "}));
     // The beacon, drawn through its actor: its yellow head above its traced place in the last capture.

@@ -94,4 +94,22 @@ FIGURES = [
             ("off", turn("beacon_head", Y, 60.0, 0.5)),
         ],
     ),
+    # A lift crane: its arm slides out ("slide") and its hook with the rider's node "CollGeo_liftcrane" goes
+    # down and up again ("down").
+    (
+        "liftcrane",
+        [("crane_mast", None, (0.0, 0.0, 0.0)), ("crane_arm", "crane_mast", (0.0, 0.0, 5.0)),
+         ("crane_hook", "crane_arm", (2.0, 0.0, 0.0))],
+        [
+            ("CraneMast_geo", "crane_mast", (0.0, 0.0, 2.5), (0.15, 0.15, 2.5), "mast"),
+            ("CraneArm_geo", "crane_arm", (1.5, 0.0, 0.0), (1.5, 0.1, 0.1), "mast"),
+            ("CraneHook_geo", "crane_hook", (0.0, 0.0, -0.1), (0.4, 0.4, 0.05), "hook"),
+            ("CollGeo_liftcrane", "crane_hook", (0.0, 0.0, -0.1), (0.4, 0.4, 0.05), "collision"),
+        ],
+        {"mast": (0, 0, (200, 160, 40)), "hook": (1, 0, (80, 80, 90)), "collision": COLLISION},
+        [
+            ("slide", slide("crane_hook", (2.0, 0.0, 0.0), (3.0, 0.0, 0.0), 1.0)),
+            ("down", slide("crane_hook", (3.0, 0.0, 0.0), (3.0, 0.0, -4.8), 1.0)),
+        ],
+    ),
 ]
