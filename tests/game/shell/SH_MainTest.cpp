@@ -3508,6 +3508,119 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
     }
 }
 
+// The reactor core arena held from the core's edge: its second pad script picks the "Zivuvod" section too,
+// but the player steps to the upper deck's inner edge in segment 5 and holds his ground there. The short
+// brother's runs then meet his logic zones for that segment: zone 10 and zone 6 tumble him out of his run,
+// turn him to the player, leap him aside to attack and leap him back before he runs off (the first leap
+// left, the second right first), and zone 1 runs him to its jump point and leaps him left and right
+// about it with an attack between. Each leap carries him sideways, each attack fires the short gun, and
+// the player lives to the end. Under the sanitizers the first 300 steps, to zone 10's attack.
+TEST_F(shMainTest, TheShortZivuvodBrotherTumblesAndLeapsThroughHisZonesAsThePlayerHoldsTheCoreEdge)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc("Zivuvod", 950, 300);
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + ArenaPad("zivuvodzones").string(), trace, disc), 0) << trace;
+    const std::string zone = "ovZivuvodLogicZone -- step ";
+    const std::vector<std::string> zones = {
+        "page \"orv.ini\", section \"Zivuvod\"",
+        "ovCreatureZivuvodShort -- step 25: \"Fight\"",
+        "step 232: zone 10 at (21.10, 1.10) applies to (Marrow ID: 2) at (",
+        "the player in segment 5",
+        "(Marrow ID: 2) tumbles left at",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps right at",
+        "(Marrow ID: 2) attacks at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) runs to its escape at",
+        "zone 6 at (20.70, -17.60) applies to (Marrow ID: 2)",
+        "(Marrow ID: 2) tumbles right at",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) attacks at",
+        "(Marrow ID: 2) leaps right at",
+        "(Marrow ID: 2) runs to its escape at",
+        "zone 1 at (18.50, -20.40) applies to (Marrow ID: 2)",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) attacks at",
+        "(Marrow ID: 2) leaps right at",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) attacks at"};
+    EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(zones, 8) : zones)) << trace;
+
+    // The player stood at the inner edge (16, -8) of segment 5 from step 100 on, and lived.
+    const std::string stands = "ovLevelManager -- step ";
+    int held = 0;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        int step = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        float health = 0.0f;
+        if (std::sscanf(trace.c_str() + at + stands.size(),
+                        "%d: the player stands at (%f, %f, %*f) facing %*f, its body %*f, with health %f", &step, &x,
+                        &y, &health) != 4)
+            continue;
+        EXPECT_GT(health, 0.0f) << "step " << step;
+        if (step < 100)
+            continue;
+        EXPECT_LT(std::hypot(x - 16.0f, y + 8.0f), 0.5f) << "step " << step;
+        ++held;
+    }
+    EXPECT_GE(held, sanitized ? 30 : 160);
+
+    // Each leap moves him sideways from where it starts to where the zone's next move finds him, and each
+    // attack fires the short gun within a second.
+    struct Move
+    {
+        int step;
+        std::string what;
+        float x, y;
+    };
+    std::vector<Move> moves;
+    for (size_t at = trace.find(zone); at != std::string::npos; at = trace.find(zone, at + 1))
+    {
+        const size_t end = trace.find('\n', at);
+        const std::string line = trace.substr(at + zone.size(), end - at - zone.size());
+        const size_t by = line.find("(Marrow ID: 2) ");
+        const size_t from = line.rfind(" at (");
+        Move move{};
+        if (by == std::string::npos || from == std::string::npos || line.find("applies") != std::string::npos)
+            continue;
+        move.step = std::atoi(line.c_str());
+        move.what = line.substr(by + 15, from - by - 15);
+        ASSERT_EQ(std::sscanf(line.c_str() + from + 5, "%f, %f", &move.x, &move.y), 2) << line;
+        moves.push_back(move);
+    }
+    const std::string volley = "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun in step ";
+    int leaps = 0;
+    int attacks = 0;
+    for (size_t i = 0; i + 1 < moves.size(); ++i)
+    {
+        const Move& m = moves[i];
+        if (m.what.rfind("leaps", 0) == 0)
+        {
+            EXPECT_GT(std::hypot(moves[i + 1].x - m.x, moves[i + 1].y - m.y), 1.0f) << m.what << " in step " << m.step;
+            ++leaps;
+        }
+        if (m.what == "attacks")
+        {
+            bool fired = false;
+            for (size_t at = trace.find(volley); at != std::string::npos && !fired; at = trace.find(volley, at + 1))
+            {
+                const int step = std::atoi(trace.c_str() + at + volley.size());
+                fired = step >= m.step && step < m.step + 30;
+            }
+            EXPECT_TRUE(fired) << "the attack in step " << m.step;
+            ++attacks;
+        }
+    }
+    EXPECT_GE(leaps, sanitized ? 1 : 7);
+    EXPECT_GE(attacks, sanitized ? 0 : 3);
+}
+
 // The Mutant's tunnel arena as ./test plays it: its pad script picks the "Mutant" section, which plays the
 // arena as sub-level 13, and fires down the tunnel at the Mutant's head until its death event. The trace
 // names its seven stages in order, the modes its stages start (eye rays, spits, the dual zap and
