@@ -5718,7 +5718,7 @@ TEST_F(shMainTest, TheRangeScriptFiresQuinsWeaponsAtSkragsAndStrongGlass)
 TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothSectors)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc("Sector", 500, 300);
+    const fs::path disc = ArenaDisc("Sector", 560, 300);
     const fs::path pad = ArenaPad("sector");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5781,12 +5781,15 @@ TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothS
     EXPECT_EQ(trace.find("ovLevelManager -- step " + std::to_string(closeStep + 5) + ": the portal"),
               std::string::npos);
     // The second sector's Skrag and Riduri: the Riduri shoots its clip of two at the player, hitting it, and
-    // squats; both die, and the sector is clear.
+    // squats; the player holds its fire, the Riduri stands up and shoots again; both die, and the sector is
+    // clear.
     EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 7) dies in step ",
                                 "ovCreatureSystem -- (Marrow ID: 7) returns \"ovActorSkrag\" to the pool"}));
     EXPECT_TRUE(InOrder(trace, {"ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
                                 "ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
                                 "ovAiModeSquatAttack -- (Marrow ID: 8) squats in step ",
+                                "ovAiModeSquatAttack -- (Marrow ID: 8) stands up in step ",
+                                "ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
                                 "ovCreatureAi2 -- (Marrow ID: 8) dies in step ",
                                 "ovCreatureSectorGenerator -- (Marrow ID: 6) finds sector 1 clear in step ",
                                 "ovCreatureSystem -- (Marrow ID: 8) returns \"ovActorRiduri2\" to the pool"}));
