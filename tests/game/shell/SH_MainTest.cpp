@@ -5841,13 +5841,14 @@ int StepOf(const std::string& trace, const std::string& line)
 // patrol's walk along its beat), its death and its body's return, the next coming only after it. The leaps
 // carry the body to that side and back, the fan of suppressing shots crosses the line of fire from one side
 // to the other, the walkers die at their firing node, the patrols walk their beat until the bolts wake
-// them; the first two throw a health and a weapon pick-up where they die, the player lives to the end, and
+// them (the Drepp's flies it, taking off and landing); the first two throw a health and a weapon pick-up
+// where they die, the player lives to the end, and
 // the captures show the first Riduri where the trace puts it as it leaps out. Under the sanitizers the first
 // 300 steps, to the first Riduri's return.
 TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc("Ambush", 6250, 300);
+    const fs::path disc = ArenaDisc("Ambush", 6550, 300);
     const fs::path pad = ArenaPad("ambush");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5909,6 +5910,11 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
                                  "ovAiModeGotoNextNode -- (Marrow ID: 128) walks from node 313 to node 314 in step "}},
         {129, "ovActorZevodivivu", {"ovAiModePatrolMain -- (Marrow ID: 129) patrols from node 315 in step ",
                                     "ovAiModeGotoNextNode -- (Marrow ID: 129) walks from node 315 to node 316 in step "}},
+        {130, "ovActorDrepp", {"ovAiModePatrolMain -- (Marrow ID: 130) patrols from node 317 in step ",
+                               ": (Marrow ID: 130) takes off at (", ": (Marrow ID: 130) flies at (",
+                               ": (Marrow ID: 130) lands at (",
+                               "ovAiModeGotoNextNode -- (Marrow ID: 130) walks from node 318 to node 317 in step ",
+                               ": (Marrow ID: 130) takes off at (", ": (Marrow ID: 130) flies at ("}},
     };
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Ambush\"", "ovCreatureSpawner -- (Marrow ID: 2) in play with "}));
     std::string before = "ovCreatureSpawner -- (Marrow ID: 2) in play with ";
@@ -5982,6 +5988,29 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
     }
     EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 101) dies in step ",
                                 ": the weapon pick-up (Marrow ID: 101) shows at ("}));
+    // The Drepp's patrol flies: unhurt, it rises off the floor as it takes off and flies along its beat
+    // from its far end (y 8) towards the other, before the bolts wake it.
+    {
+        const std::string stands = "the ovCreatureDrepp (Marrow ID: 130) with health 50.0 stands at (";
+        float highest = 0.0f;
+        float nearest = 8.0f;
+        for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+        {
+            float x = 0.0f;
+            float y = 0.0f;
+            float z = 0.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + stands.size(), "%f, %f, %f)", &x, &y, &z), 3);
+            highest = std::max(highest, z);
+            nearest = std::min(nearest, y);
+        }
+        EXPECT_GT(highest, 0.15f);
+        EXPECT_LT(nearest, 6.0f);
+        const std::string flight = "ovMoveTakeOffLand -- step ";
+        const size_t flies = trace.find(": (Marrow ID: 130) flies at (");
+        ASSERT_NE(flies, std::string::npos);
+        const int flying = std::atoi(trace.c_str() + trace.rfind(flight, flies) + flight.size());
+        EXPECT_GT(StepOf(trace, "ovActorSimple -- (Marrow ID: 130) is hit for "), flying);
+    }
     // The fan of suppressing fire crosses the line of fire: its shots pass the player's side of the floor
     // (x 1 to 3) on both sides of it.
     const int fanFrom = StepOf(trace, "ovAiModeSuppressingFire -- (Marrow ID: 102) fires shot 1 of 5");
