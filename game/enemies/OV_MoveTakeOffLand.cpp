@@ -98,8 +98,8 @@ void ovMoveTakeOffLand::EnterMode(Mode mode, State state)
         const mlVector3D at = NodePosition();
         kswTraceOutput("ovMoveTakeOffLand -- step %d: (Marrow ID: %d) %s at (%.2f, %.2f, %.2f)\n",
                        static_cast<int>(ovGame::GetSimulationFrameCounter()),
-                       creature != nullptr ? static_cast<int>(creature->GetPlacementId()) : -1, c_stateNames[state],
-                       at.x, at.y, at.z);
+                       creature != nullptr ? static_cast<int>(creature->GetPlacementId()) : -1,
+                       c_stateNames[state], at.x, at.y, at.z);
     }
     m_state = state;
 }

@@ -107,8 +107,8 @@ void ovZivuvodLogicZone::UpdateLogic(float)
         const mlVector3D at = actor->GetPosition();
         kswTraceOutput("ovZivuvodLogicZone -- step %d: (Marrow ID: %d) %s at (%.2f, %.2f, %.2f)\n",
                        static_cast<int>(ovGame::GetSimulationFrameCounter()),
-                       static_cast<int>(m_owner->GetCreature()->GetPlacementId()), c_stateNames[m_state], at.x,
-                       at.y, at.z);
+                       static_cast<int>(m_owner->GetCreature()->GetPlacementId()), c_stateNames[m_state],
+                       at.x, at.y, at.z);
     }
     switch (m_state)
     {

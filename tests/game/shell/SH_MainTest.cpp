@@ -5841,14 +5841,14 @@ int StepOf(const std::string& trace, const std::string& line)
 // patrol's walk along its beat), its death and its body's return, the next coming only after it. The leaps
 // carry the body to that side and back, the fan of suppressing shots crosses the line of fire from one side
 // to the other, the walkers die at their firing node, the patrols walk their beat until the bolts wake
-// them (the Drepp's flies it, taking off and landing); the first two throw a health and a weapon pick-up
-// where they die, the player lives to the end, and
+// them (the Drepp's flies it, taking off and landing), the last walks to a node that takes it out of play;
+// the first two throw a health and a weapon pick-up where they die, the player lives to the end, and
 // the captures show the first Riduri where the trace puts it as it leaps out. Under the sanitizers the first
 // 300 steps, to the first Riduri's return.
 TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc("Ambush", 6550, 300);
+    const fs::path disc = ArenaDisc("Ambush", 6600, 300);
     const fs::path pad = ArenaPad("ambush");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5915,6 +5915,9 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
                                ": (Marrow ID: 130) lands at (",
                                "ovAiModeGotoNextNode -- (Marrow ID: 130) walks from node 318 to node 317 in step ",
                                ": (Marrow ID: 130) takes off at (", ": (Marrow ID: 130) flies at ("}},
+        {131, "ovActorRiduri2", {"ovAiModeActivationSquatStart -- (Marrow ID: 131) stands up from its crouch in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 131) walks from node 131 to node 319 in step ",
+                                 "ovAiModeDie -- (Marrow ID: 131) leaves play in step "}},
     };
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Ambush\"", "ovCreatureSpawner -- (Marrow ID: 2) in play with "}));
     std::string before = "ovCreatureSpawner -- (Marrow ID: 2) in play with ";
@@ -5924,8 +5927,16 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
         const std::string id = "(Marrow ID: " + std::to_string(s.id) + ")";
         std::vector<std::string> lines = {before, "ovCreatureSystem -- " + id + " takes \"" + s.body + "\" from the pool"};
         lines.insert(lines.end(), s.option.begin(), s.option.end());
-        lines.insert(lines.end(), {"ovCreatureAi2 -- " + id + " dies in step ",
-                                   "ovCreatureSystem -- " + id + " returns \"" + s.body + "\" to the pool"});
+        // One that leaves play at its node goes unhurt and without a death.
+        const bool leaves = s.option.back().find("leaves play") != std::string::npos;
+        if (leaves)
+        {
+            EXPECT_EQ(trace.find("ovActorSimple -- " + id + " is hit"), std::string::npos);
+            EXPECT_EQ(trace.find("ovCreatureAi2 -- " + id + " dies in step "), std::string::npos);
+        }
+        else
+            lines.push_back("ovCreatureAi2 -- " + id + " dies in step ");
+        lines.push_back("ovCreatureSystem -- " + id + " returns \"" + s.body + "\" to the pool");
         EXPECT_TRUE(InOrder(trace, lines));
         before = lines.back();
         if (sanitized)
