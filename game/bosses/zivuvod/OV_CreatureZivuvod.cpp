@@ -199,12 +199,7 @@ void ovCreatureZivuvodShort::Mode_EndRun(float)
     if (move->IsInSkidWindow() && m_queue->size() == 1)
     {
         if (m_healthRatio < c_skidHealth)
-        {
-            const mlVector3D at = actor->GetPosition();
-            kswTraceOutput("ovCreatureZivuvodShort -- step %d: skids to a stop at (%.2f, %.2f, %.2f)\n",
-                           static_cast<int>(ovGame::GetSimulationFrameCounter()), at.x, at.y, at.z);
             move->SkidStop();
-        }
         return;
     }
     if (actor->IsMoveActive())
