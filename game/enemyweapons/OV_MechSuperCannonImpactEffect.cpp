@@ -3,6 +3,7 @@
 #include "game/core/OV_Camera.h"
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_Game.h"
+#include "game/core/OV_LevelManager.h"
 #include "game/core/OV_View.h"
 #include "game/effects/OV_GlowingSphere.h"
 #include "game/effects/OV_MechBossWeaponEffects.h"
@@ -34,6 +35,7 @@ void ovMechSuperCannonImpactEffect::OccurRocketExplosion(const ImpactEvent& even
 {
     const mlVector3D& p = event.m_position;
     const mlVector3D& n = event.m_normal;
+    ovLevelManager::TraceOnScreen("ovMechSuperCannonImpactEffect", "a rocket's explosion", p);
     if (auto* glow = ovScheduledObjectArchive_FindFreeObject<ovSmallPlasmaExplosionStreakyGlow>())
         glow->Begin(p, 0.6f, 7.0f);
     if (auto* flash = ovScheduledObjectArchive_FindFreeObject<ovGlowingSphereFlash>())

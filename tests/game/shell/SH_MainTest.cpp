@@ -4901,8 +4901,9 @@ int CapturesGlowing(const fs::path& captures, const std::string& trace, const st
 }
 
 // The Mech's arena as ./test plays it: its pad script picks the "Mech" section, which plays the arena as
-// sub-level 9 with the player locked on to the Mech, and fires at its arms and backpack. The trace names
-// the Mech taking its body, attacking with its guns, each hit on a part with the part's health falling
+// sub-level 9 with the player locked on to the Mech, and fires at its arms and backpack, holding its fire
+// while the Mech brings its main gun to bear. The trace names the Mech taking its body, attacking with its
+// guns, the main gun's rocket bursting on the floor, each hit on a part with the part's health falling
 // to nothing and the part lost, the hits it gives the player, its death, "MechDeadEvent" and its body's
 // return; the captures show its grey hull where the trace puts it and a cannon shell's glow. Under the
 // sanitizers the first 300 steps, past its first part lost.
@@ -4951,6 +4952,11 @@ TEST_F(shMainTest, TheMechScriptFightsTheMechPartByPartToItsDeath)
         return;
     EXPECT_TRUE(InOrder(trace, {"ovCreatureMech -- (Marrow ID: 2) attacks with MechSuperCannon (attack 3) in step ",
                                 "ovPlayerCreature -- (Marrow ID: 1) is hit by MechSuperCannon of (Marrow ID: 2) for "}));
+    // The main gun's rocket, fired while both arms stand, bursts on the floor: the world collides with the
+    // rocket (level 0), which falls through it otherwise.
+    EXPECT_TRUE(InOrder(trace, {"ovCreatureMech -- (Marrow ID: 2) attacks with MechSuperCannon (attack 1) in step ",
+                                "ovMechSuperCannonImpactEffect -- a rocket's explosion at "}));
+    EXPECT_EQ(Occurrences(trace, "ovMechSuperCannonImpactEffect -- a rocket's explosion at "), 1u);
     EXPECT_TRUE(InOrder(trace, {mech + "dies in step ", mech + "raises \"MechDeadEvent\" in step ",
                                 "ovCreatureSystem -- (Marrow ID: 2) returns \"ovActorMech\" to the pool"}));
     EXPECT_EQ(Occurrences(trace, mech + "dies in step "), 1u);
