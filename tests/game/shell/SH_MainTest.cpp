@@ -5922,9 +5922,10 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
 // The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as
 // sub-level 18 with the player locked on to her, and fires at her face. The trace names her taking her
 // body, her tentacles firing at the player and hitting it, each hit on her face with her health falling by
-// it, her stages in order to her slip, "StartQueenDeathCinema", the cinema taking her and her body's
-// return; the captures show her purple skin where the trace puts her and a tentacle's shot glowing where
-// the trace puts it. Under the sanitizers the first 300 steps, to her first tentacle volley.
+// it, her stages in order to her slip, "StartQueenDeathCinema", the cinema taking her, its commands and its
+// thread run again, and her body's return; the captures show her purple skin where the trace puts her, a
+// tentacle's shot glowing where the trace puts it, the cinema's ball of fire and its flash of her colour.
+// Under the sanitizers the first 300 steps, to her first tentacle volley.
 TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
 {
     const bool sanitized = c_sanitizedBuild;
@@ -5969,6 +5970,31 @@ TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
     EXPECT_LT(health, 0.1f);
     EXPECT_EQ(Occurrences(trace, queen + "is taken by a cut-scene"), 1u);
 
+    // The death cinema runs its commands in order: the skip off, the weapon locked, her body taken, the
+    // throes' gloop, fire and shakes, run again twice by the script, the player's poses (Quin's own among
+    // them) and the flash, then the scene ends before her body goes back.
+    const std::string command = "ovCutSceneSystem -- step ";
+    const auto run = [](const char* target, const char* function)
+    { return std::string(": command \"") + target + "\" \"" + function + "\""; };
+    std::vector<std::string> cinema = {"a cut-scene starts", run("this", "EnableEarlyOut"), run("PlayerWeapon", "Lock"),
+                                       run("queen", "DoCutscene"), queen + "is taken by a cut-scene",
+                                       run("GloopEffect", "QueenGloop"), run("Explosions", "Generic"),
+                                       run("Explosions", "CamShake1"), run("Explosions", "CamShake2")};
+    for (int again = 0; again < 2; ++again)
+        for (const std::string& line : {run("this", "ResetThread"), std::string(": thread \"Throes\" starts again"),
+                                        run("GloopEffect", "QueenGloop"), run("Explosions", "CamShake2")})
+            cinema.push_back(line);
+    for (const char* pose : {"TalkArmsDown", "TalkArmsFolded", "Communicate", "PushButton", "DiveRoll",
+                             "LandFromRoll", "WatchMegaPhone", "ChaseHim"})
+        cinema.push_back(run("hero", pose));
+    for (const std::string& line : {run("Explosions", "ScreenFlash"), std::string("a cut-scene ends"),
+                                    run("queen", "Return"),
+                                    std::string("ovCreatureSystem -- (Marrow ID: 2) returns \"ovActorQueen\"")})
+        cinema.push_back(line);
+    EXPECT_TRUE(InOrder(trace, cinema)) << trace.substr(trace.find("StartQueenDeathCinema"), 6000);
+    EXPECT_EQ(Occurrences(trace, run("GloopEffect", "QueenGloop")), 3u);
+    EXPECT_EQ(Occurrences(trace, "a cut-scene starts"), 1u);
+
     // A tentacle's shot glows where the trace puts it.
     const std::vector<int> presses = LevelFirePresses(pad);
     ASSERT_FALSE(presses.empty());
@@ -5984,6 +6010,36 @@ TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
                               seen),
               1)
         << "of " << seen << " captures with a shot in view";
+
+    // The first throe's ball of fire lights much of the picture, and the flash fills it with her colour
+    // (0.33, 0.55, 0.6) for a moment; the quiet poses between the last throe and the flash show neither.
+    const auto stepOf = [&](const std::string& line)
+    {
+        const size_t at = trace.find(line);
+        return at == std::string::npos ? -1 : std::atoi(trace.c_str() + trace.rfind(command, at) + command.size());
+    };
+    const int start = stepOf(run("GloopEffect", "QueenGloop"));
+    const int flash = stepOf(run("Explosions", "ScreenFlash"));
+    ASSERT_GT(start, 0);
+    ASSERT_GT(flash, start + 50);
+    const auto most = [&](int from, int to, auto match)
+    {
+        int found = 0;
+        for (int step = from; step < to; step += 5)
+        {
+            const std::string name = GalleryCapture(m_top / "capture", presses.front(), shot, step).filename().string();
+            found = std::max(found, CapturedPixels(std::atoi(name.c_str() + 5), 0, 0, 1024, 1024, match));
+        }
+        return found;
+    };
+    const auto lit = [](int r, int g, int b) { return r + g + b > 600; };
+    const auto hers = [](int r, int g, int b)
+    { return std::abs(r - 84) + std::abs(g - 140) + std::abs(b - 153) < 40; };
+    const int litQuiet = most(start + 45, flash, lit);
+    EXPECT_GT(most(start, start + 15, lit), 8 * litQuiet) << litQuiet << " lit between";
+    const int hersQuiet = most(start + 45, flash, hers);
+    EXPECT_LT(hersQuiet, 2000);
+    EXPECT_GT(most(flash, flash + 15, hers), 100000) << hersQuiet << " of her colour between";
 }
 
 TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
