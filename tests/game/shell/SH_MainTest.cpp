@@ -6824,6 +6824,57 @@ TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
     EXPECT_FALSE(fs::exists(a));
 }
 
+TEST_F(shMainTest, TheSavesSectionGoesBackFromALoadOnAPulledCardAndFromAFullCard)
+{
+    // Position A made as above; its load with the card pulled at the 98th request fails and goes back
+    // through the selection to the card check, whose way out ends the title. Then the card left with 21 KB
+    // free: the start-up check asks for a card with room twice (checked again, then gone on without), the
+    // new game in B finds no room and goes back, and A loads.
+    for (const char* port : {"card0", "card1"})
+        fs::create_directories(m_top / "cards" / port);
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    const fs::path scripts = fs::path(ORV_SOURCE_DIR) / "tools" / "frontend";
+    auto run = [&](const std::string& script, const std::string& settings = {})
+    {
+        std::string trace;
+        EXPECT_EQ(RunProgram("script:" + script, trace, {}, settings), 0) << trace;
+        EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+        return trace;
+    };
+    {
+        std::ifstream in(scripts / "saves-new.pad");
+        std::ofstream out(m_top / "saves-a.pad");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("690 ", 0) != 0 && line.rfind("694 ", 0) != 0)
+                out << line << "\n";
+    }
+    EXPECT_TRUE(InOrder(run((m_top / "saves-a.pad").string()),
+                        {"ovScreenTitMemGameNewGame -- the new game \"A\" is saved in position 0"}));
+    const std::string title = " moves in (title/00title)";
+    EXPECT_TRUE(InOrder(run((scripts / "saves-pulled.pad").string(), "ORV_CARD_PULL=1:98"),
+                        {"ovScreenTitMemGameLoading -- loading position A",
+                         "ovScreenTitMemGameLoading -- position A: loading failed", "\"MemGameScreen\"" + title,
+                         "\"MemCardScreen\"" + title, "shGameShell -- ovUITitle ended with state 1",
+                         "main() -- platform shut down"}));
+
+    std::ofstream(m_top / "cards" / "card0" / ".card") << "present 1\nformatted 1\ncapacity 60\n";
+    const std::string trace = run((scripts / "saves-full.pad").string());
+    const std::string boot = "ovScreenTitMemCardBootSpaceCheck -- \"STR_InsertCardWithSpace\" shown";
+    EXPECT_TRUE(InOrder(trace, {"memory card port 1: " + (m_top / "cards" / "card0").string() + ", formatted, 21 KB free",
+                                "\"MemCardBootSpaceCheckScreen\"" + title, boot, boot,
+                                "\"EuropeLegalInfoScreen\"" + title, "\"MemCardScreen\"" + title,
+                                "\"MemGameScreen\"" + title, "\"MemCardSpaceCheckScreen\"" + title,
+                                "ovScreenTitMemCardSpaceCheck -- \"STR_NoSpaceSlot1\" shown",
+                                "\"MemGameScreen\"" + title, "\"MemGameLoadOrDeleteScreen\"" + title,
+                                "ovScreenTitMemGameLoading -- position A loaded",
+                                "shGameShell -- ovUITitle ended with state 1"}))
+        << trace;
+    // Each check shows the message once and waits for its answer.
+    EXPECT_EQ(Occurrences(trace, boot), 2u);
+    EXPECT_EQ(trace.find("\"MemGameNameEntryScreen\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_top / "cards" / "card0" / "BESLES-99902-ORVC-B"));
+}
+
 namespace
 {
 
