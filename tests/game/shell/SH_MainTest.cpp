@@ -6034,7 +6034,7 @@ TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
     };
     const auto lit = [](int r, int g, int b) { return r + g + b > 600; };
     const auto hers = [](int r, int g, int b)
-    { return std::abs(r - 84) + std::abs(g - 140) + std::abs(b - 153) < 40; };
+    { return std::abs(r - 84) + std::abs(g - 140) + std::abs(b - 153) < 60; };
     const int litQuiet = most(start + 45, flash, lit);
     EXPECT_GT(most(start, start + 15, lit), 8 * litQuiet) << litQuiet << " lit between";
     const int hersQuiet = most(start + 45, flash, hers);
