@@ -2680,12 +2680,18 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_NE(trace.find("ovCutSceneSystem -- Loading Script:  \"levels/demo/demo.cs\""), std::string::npos);
         int start = 0;
         int end = 0;
-        const size_t startAt = trace.find("ovCutSceneSystem -- step ");
+        // The script's commands are traced between the two.
+        const size_t startAt = trace.find(": a cut-scene starts");
         ASSERT_NE(startAt, std::string::npos);
-        ASSERT_EQ(std::sscanf(trace.c_str() + startAt, "ovCutSceneSystem -- step %d: a cut-scene starts", &start), 1);
-        const size_t endAt = trace.find("ovCutSceneSystem -- step ", startAt + 1);
+        ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovCutSceneSystem -- step ", startAt),
+                              "ovCutSceneSystem -- step %d: a cut-scene starts", &start),
+                  1);
+        const size_t endAt = trace.find(": a cut-scene ends", startAt);
         ASSERT_NE(endAt, std::string::npos);
-        ASSERT_EQ(std::sscanf(trace.c_str() + endAt, "ovCutSceneSystem -- step %d: a cut-scene ends", &end), 1);
+        ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovCutSceneSystem -- step ", endAt),
+                              "ovCutSceneSystem -- step %d: a cut-scene ends", &end),
+                  1);
+        EXPECT_TRUE(InOrder(trace.substr(startAt, endAt - startAt), {": command \"PlayerWeapon\" \"Upgrade\""}));
         EXPECT_GT(start, 621) << "the cut-scene starts after the last walk";
         EXPECT_NEAR(end - start, 87, 3);
         auto barsShown = [&](int step) { return LetterboxBarsShown(2 * step + 332); };
