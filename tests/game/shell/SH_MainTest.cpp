@@ -3514,6 +3514,119 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
     }
 }
 
+// The reactor core arena held from the core's edge: its second pad script picks the "Zivuvod" section too,
+// but the player steps to the upper deck's inner edge in segment 5 and holds his ground there. The short
+// brother's runs then meet his logic zones for that segment: zone 10 and zone 6 tumble him out of his run,
+// turn him to the player, leap him aside to attack and leap him back before he runs off (the first leap
+// left, the second right first), and zone 1 runs him to its jump point and leaps him left and right
+// about it with an attack between. Each leap carries him sideways, each attack fires the short gun, and
+// the player lives to the end. Under the sanitizers the first 300 steps, to zone 10's attack.
+TEST_F(shMainTest, TheShortZivuvodBrotherTumblesAndLeapsThroughHisZonesAsThePlayerHoldsTheCoreEdge)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc("Zivuvod", 950, 300);
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + ArenaPad("zivuvodzones").string(), trace, disc), 0) << trace;
+    const std::string zone = "ovZivuvodLogicZone -- step ";
+    const std::vector<std::string> zones = {
+        "page \"orv.ini\", section \"Zivuvod\"",
+        "ovCreatureZivuvodShort -- step 25: \"Fight\"",
+        "step 232: zone 10 at (21.10, 1.10) applies to (Marrow ID: 2) at (",
+        "the player in segment 5",
+        "(Marrow ID: 2) tumbles left at",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps right at",
+        "(Marrow ID: 2) attacks at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) runs to its escape at",
+        "zone 6 at (20.70, -17.60) applies to (Marrow ID: 2)",
+        "(Marrow ID: 2) tumbles right at",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) attacks at",
+        "(Marrow ID: 2) leaps right at",
+        "(Marrow ID: 2) runs to its escape at",
+        "zone 1 at (18.50, -20.40) applies to (Marrow ID: 2)",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) attacks at",
+        "(Marrow ID: 2) leaps right at",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) attacks at"};
+    EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(zones, 8) : zones)) << trace;
+
+    // The player stood at the inner edge (16, -8) of segment 5 from step 100 on, and lived.
+    const std::string stands = "ovLevelManager -- step ";
+    int held = 0;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        int step = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        float health = 0.0f;
+        if (std::sscanf(trace.c_str() + at + stands.size(),
+                        "%d: the player stands at (%f, %f, %*f) facing %*f, its body %*f, with health %f", &step, &x,
+                        &y, &health) != 4)
+            continue;
+        EXPECT_GT(health, 0.0f) << "step " << step;
+        if (step < 100)
+            continue;
+        EXPECT_LT(std::hypot(x - 16.0f, y + 8.0f), 0.5f) << "step " << step;
+        ++held;
+    }
+    EXPECT_GE(held, sanitized ? 30 : 160);
+
+    // Each leap moves him sideways from where it starts to where the zone's next move finds him, and each
+    // attack fires the short gun within a second.
+    struct Move
+    {
+        int step;
+        std::string what;
+        float x, y;
+    };
+    std::vector<Move> moves;
+    for (size_t at = trace.find(zone); at != std::string::npos; at = trace.find(zone, at + 1))
+    {
+        const size_t end = trace.find('\n', at);
+        const std::string line = trace.substr(at + zone.size(), end - at - zone.size());
+        const size_t by = line.find("(Marrow ID: 2) ");
+        const size_t from = line.rfind(" at (");
+        Move move{};
+        if (by == std::string::npos || from == std::string::npos || line.find("applies") != std::string::npos)
+            continue;
+        move.step = std::atoi(line.c_str());
+        move.what = line.substr(by + 15, from - by - 15);
+        ASSERT_EQ(std::sscanf(line.c_str() + from + 5, "%f, %f", &move.x, &move.y), 2) << line;
+        moves.push_back(move);
+    }
+    const std::string volley = "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun in step ";
+    int leaps = 0;
+    int attacks = 0;
+    for (size_t i = 0; i + 1 < moves.size(); ++i)
+    {
+        const Move& m = moves[i];
+        if (m.what.rfind("leaps", 0) == 0)
+        {
+            EXPECT_GT(std::hypot(moves[i + 1].x - m.x, moves[i + 1].y - m.y), 1.0f) << m.what << " in step " << m.step;
+            ++leaps;
+        }
+        if (m.what == "attacks")
+        {
+            bool fired = false;
+            for (size_t at = trace.find(volley); at != std::string::npos && !fired; at = trace.find(volley, at + 1))
+            {
+                const int step = std::atoi(trace.c_str() + at + volley.size());
+                fired = step >= m.step && step < m.step + 30;
+            }
+            EXPECT_TRUE(fired) << "the attack in step " << m.step;
+            ++attacks;
+        }
+    }
+    EXPECT_GE(leaps, sanitized ? 1 : 7);
+    EXPECT_GE(attacks, sanitized ? 0 : 3);
+}
+
 // The Mutant's tunnel arena as ./test plays it: its pad script picks the "Mutant" section, which plays the
 // arena as sub-level 13, and fires down the tunnel at the Mutant's head until its death event. The trace
 // names its seven stages in order, the modes its stages start (eye rays, spits, the dual zap and
@@ -5611,7 +5724,7 @@ TEST_F(shMainTest, TheRangeScriptFiresQuinsWeaponsAtSkragsAndStrongGlass)
 TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothSectors)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc("Sector", 500, 300);
+    const fs::path disc = ArenaDisc("Sector", 560, 300);
     const fs::path pad = ArenaPad("sector");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5674,12 +5787,15 @@ TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothS
     EXPECT_EQ(trace.find("ovLevelManager -- step " + std::to_string(closeStep + 5) + ": the portal"),
               std::string::npos);
     // The second sector's Skrag and Riduri: the Riduri shoots its clip of two at the player, hitting it, and
-    // squats; both die, and the sector is clear.
+    // squats; the player holds its fire, the Riduri stands up and shoots again; both die, and the sector is
+    // clear.
     EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 7) dies in step ",
                                 "ovCreatureSystem -- (Marrow ID: 7) returns \"ovActorSkrag\" to the pool"}));
     EXPECT_TRUE(InOrder(trace, {"ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
                                 "ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
                                 "ovAiModeSquatAttack -- (Marrow ID: 8) squats in step ",
+                                "ovAiModeSquatAttack -- (Marrow ID: 8) stands up in step ",
+                                "ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
                                 "ovCreatureAi2 -- (Marrow ID: 8) dies in step ",
                                 "ovCreatureSectorGenerator -- (Marrow ID: 6) finds sector 1 clear in step ",
                                 "ovCreatureSystem -- (Marrow ID: 8) returns \"ovActorRiduri2\" to the pool"}));
@@ -5731,13 +5847,14 @@ int StepOf(const std::string& trace, const std::string& line)
 // patrol's walk along its beat), its death and its body's return, the next coming only after it. The leaps
 // carry the body to that side and back, the fan of suppressing shots crosses the line of fire from one side
 // to the other, the walkers die at their firing node, the patrols walk their beat until the bolts wake
-// them; the first two throw a health and a weapon pick-up where they die, the player lives to the end, and
+// them (the Drepp's flies it, taking off and landing), the last walks to a node that takes it out of play;
+// the first two throw a health and a weapon pick-up where they die, the player lives to the end, and
 // the captures show the first Riduri where the trace puts it as it leaps out. Under the sanitizers the first
 // 300 steps, to the first Riduri's return.
 TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc("Ambush", 6250, 300);
+    const fs::path disc = ArenaDisc("Ambush", 6600, 300);
     const fs::path pad = ArenaPad("ambush");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5799,6 +5916,14 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
                                  "ovAiModeGotoNextNode -- (Marrow ID: 128) walks from node 313 to node 314 in step "}},
         {129, "ovActorZevodivivu", {"ovAiModePatrolMain -- (Marrow ID: 129) patrols from node 315 in step ",
                                     "ovAiModeGotoNextNode -- (Marrow ID: 129) walks from node 315 to node 316 in step "}},
+        {130, "ovActorDrepp", {"ovAiModePatrolMain -- (Marrow ID: 130) patrols from node 317 in step ",
+                               ": (Marrow ID: 130) takes off at (", ": (Marrow ID: 130) flies at (",
+                               ": (Marrow ID: 130) lands at (",
+                               "ovAiModeGotoNextNode -- (Marrow ID: 130) walks from node 318 to node 317 in step ",
+                               ": (Marrow ID: 130) takes off at (", ": (Marrow ID: 130) flies at ("}},
+        {131, "ovActorRiduri2", {"ovAiModeActivationSquatStart -- (Marrow ID: 131) stands up from its crouch in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 131) walks from node 131 to node 319 in step ",
+                                 "ovAiModeDie -- (Marrow ID: 131) leaves play in step "}},
     };
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Ambush\"", "ovCreatureSpawner -- (Marrow ID: 2) in play with "}));
     std::string before = "ovCreatureSpawner -- (Marrow ID: 2) in play with ";
@@ -5808,8 +5933,16 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
         const std::string id = "(Marrow ID: " + std::to_string(s.id) + ")";
         std::vector<std::string> lines = {before, "ovCreatureSystem -- " + id + " takes \"" + s.body + "\" from the pool"};
         lines.insert(lines.end(), s.option.begin(), s.option.end());
-        lines.insert(lines.end(), {"ovCreatureAi2 -- " + id + " dies in step ",
-                                   "ovCreatureSystem -- " + id + " returns \"" + s.body + "\" to the pool"});
+        // One that leaves play at its node goes unhurt and without a death.
+        const bool leaves = s.option.back().find("leaves play") != std::string::npos;
+        if (leaves)
+        {
+            EXPECT_EQ(trace.find("ovActorSimple -- " + id + " is hit"), std::string::npos);
+            EXPECT_EQ(trace.find("ovCreatureAi2 -- " + id + " dies in step "), std::string::npos);
+        }
+        else
+            lines.push_back("ovCreatureAi2 -- " + id + " dies in step ");
+        lines.push_back("ovCreatureSystem -- " + id + " returns \"" + s.body + "\" to the pool");
         EXPECT_TRUE(InOrder(trace, lines));
         before = lines.back();
         if (sanitized)
@@ -5872,6 +6005,29 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
     }
     EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 101) dies in step ",
                                 ": the weapon pick-up (Marrow ID: 101) shows at ("}));
+    // The Drepp's patrol flies: unhurt, it rises off the floor as it takes off and flies along its beat
+    // from its far end (y 8) towards the other, before the bolts wake it.
+    {
+        const std::string stands = "the ovCreatureDrepp (Marrow ID: 130) with health 50.0 stands at (";
+        float highest = 0.0f;
+        float nearest = 8.0f;
+        for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+        {
+            float x = 0.0f;
+            float y = 0.0f;
+            float z = 0.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + stands.size(), "%f, %f, %f)", &x, &y, &z), 3);
+            highest = std::max(highest, z);
+            nearest = std::min(nearest, y);
+        }
+        EXPECT_GT(highest, 0.15f);
+        EXPECT_LT(nearest, 6.0f);
+        const std::string flight = "ovMoveTakeOffLand -- step ";
+        const size_t flies = trace.find(": (Marrow ID: 130) flies at (");
+        ASSERT_NE(flies, std::string::npos);
+        const int flying = std::atoi(trace.c_str() + trace.rfind(flight, flies) + flight.size());
+        EXPECT_GT(StepOf(trace, "ovActorSimple -- (Marrow ID: 130) is hit for "), flying);
+    }
     // The fan of suppressing fire crosses the line of fire: its shots pass the player's side of the floor
     // (x 1 to 3) on both sides of it.
     const int fanFrom = StepOf(trace, "ovAiModeSuppressingFire -- (Marrow ID: 102) fires shot 1 of 5");
