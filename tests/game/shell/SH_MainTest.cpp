@@ -5163,10 +5163,15 @@ std::vector<GalleryPoint> OnScreenPoints(const std::string& trace, const std::st
 // shatter what is left of it. Turning, he fires at the ring of scenery round him: the garbage spills, the
 // chair spins, the drawer slides out, the speaker blows out; last he cycles to the plasma torch and holds
 // its fire. The captures show each pane shattering and the missiles' impacts where the trace puts them.
-// Under the sanitizers the first 300 steps, which hold all of it.
+// Then, crouched, he turns round to the scenery behind the start with the bolt: the vent, the box stack and the
+// crate break, the car behind them rocks under its hits until it explodes, which the captures show taking its
+// cabin away, and the computer beyond sizzles into its burnt scene. Standing up, he walks out over the pads
+// behind the start, which set the machinery beyond going: a lift crane lowers a Skrag, a barrier bursts, doors
+// lock and unlock, trains come and go, a lift rises, a beacon stops turning; at the walk's end he fires the torch at the wall ahead, which
+// smoulders. Under the sanitizers the first 300 steps, which hold all of it but the turn round and the walk.
 TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 {
-    const fs::path disc = ArenaDisc("Scenery", 400, 300);
+    const fs::path disc = ArenaDisc("Scenery", 1000, 300);
     const fs::path pad = ArenaPad("scenery");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
@@ -5263,6 +5268,106 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
         const double before = power(shot - 12, shot - 2, hertz);
         EXPECT_GT(power(from, from + 15, hertz), 10.0 * before + 1000.0) << before;
     }
+
+    // The scenery behind the start, placed with the rest and out of the missiles' way: none of it is hit before
+    // the player turns round to it with the bolt.
+    EXPECT_TRUE(InOrder(
+        trace, {"ovIncidentalScene -- places \"vent\" at (-2.638, -3.268, 0.000), hit by \"DemolishSquareVent\"",
+                "ovIncidentalScene -- places \"crate\" at (-3.641, -2.093, 0.000), hit by \"Demolish\"",
+                "ovIncidentalScene -- places \"cone\" at (-1.866, -2.088, 0.000), hit by \"FastSkeeter\"",
+                "ovIncidentalScene -- places \"computer\" at (-3.235, 2.679, 0.000), hit by \"ComputerSizzle\"",
+                "ovIncidentalScene -- places \"gumball\" at (-2.399, 1.443, 0.000), hit by \"GumballMachine\"",
+                "ovIncidentalScene -- places \"rubble\" at (-2.749, 0.533, 0.000), hit by \"BuildingRubble\"",
+                "ovIncidentalObjectStreamlined_Car -- a car at (-5.30, 0.00, 0.00) stands on 4 wheels, 3 pieces"}));
+    if (c_sanitizedBuild)
+        return;
+    const size_t bolt = trace.find("ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 0 in step ");
+    ASSERT_NE(bolt, std::string::npos);
+    EXPECT_EQ(trace.rfind("ovIncidentalCollisionLogic_Demolish -- ", bolt), std::string::npos);
+    EXPECT_TRUE(InOrder(trace.substr(bolt),
+                        {"ovIncidentalCollisionLogic_Demolish -- \"vent\" breaks into 2 parts at (-2.638, -3.268, ",
+                         "ovIncidentalCollisionLogic_Demolish -- \"boxes\" breaks into 2 parts at (-3.235, -2.679, ",
+                         "ovIncidentalCollisionLogic_Demolish -- \"crate\" breaks into 1 parts at (-3.641, -2.093, ",
+                         "ovIncidentalObjectStreamlined_Car -- the car at (-5.30, 0.00, 0.00) explodes into 3 pieces",
+                         "the incidental \"D1_computer\" at (-3.23, 2.68, 0.00) moves still"}));
+    // Twenty hits, each at least 0.45 s after the last: the car stands through the first ten seconds of bolts.
+    const int explodes = stepOf("ovIncidentalObjectStreamlined_Car -- the car at (-5.30, 0.00, 0.00) explodes");
+    const int firstBolt = stepOf("ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 0 in step ");
+    EXPECT_EQ(Occurrences(trace, " explodes into 3 pieces"), 1u);
+    EXPECT_GT(explodes, firstBolt + 20 * 13) << firstBolt;
+    // The car's red cabin above its traced place in the last capture before it explodes, gone in the captures
+    // after (the camera stands still meanwhile).
+    const std::string carAt = "its part \"Car_Body\" at (-5.30, 0.00, 0.00) shows at (";
+    const size_t lastSeen = trace.rfind(carAt);
+    ASSERT_NE(lastSeen, std::string::npos);
+    float carX = 0.0f;
+    float carY = 0.0f;
+    ASSERT_EQ(std::sscanf(trace.c_str() + lastSeen + carAt.size(), "%f, %f", &carX, &carY), 2);
+    const auto cabin = [&](int step)
+    {
+        const int refresh = (presses.front() + 2 * (step - shot + 3) + 5) / 10 * 10;
+        return CapturedPixels(refresh, static_cast<int>(carX) - 100, static_cast<int>(carY) - 100,
+                              static_cast<int>(carX) + 100, static_cast<int>(carY) - 55,
+                              [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; });
+    };
+    EXPECT_GT(cabin(explodes - 5), 1000);
+    EXPECT_LT(cabin(explodes + 25), 50);
+
+    // Last he walks out over the pads behind the start, each firing its event once as he comes on it, and
+    // the machinery beyond answers: the barrier bursts, the alien train, sent to its end, crashes.
+    const std::string padFires = "ovIncidentalObjectStreamlined_Trigger -- \"IncidentalInfo_";
+    EXPECT_EQ(trace.rfind(padFires, trace.find("the car at (-5.30, 0.00, 0.00) explodes")), std::string::npos);
+    std::vector<std::string> fired;
+    for (const char* event : {"MoveLift1", "DoorLock", "BarrierDown", "TrainOneIn", "TrainIn", "MoveLift", "SwingUnlock",
+                              "BeaconOff", "DoorUnlock", "TrainEarlyOut", "TrainOneOut", "TrainReset", "SwingLock"})
+    {
+        fired.push_back(std::string("\" fires \"") + event + "\"");
+        EXPECT_EQ(Occurrences(trace, fired.back()), 1u) << event;
+    }
+    EXPECT_TRUE(InOrder(trace, fired));
+    EXPECT_TRUE(InOrder(trace, {"fires \"BarrierDown\"",
+                                "SpawnDebris -- \"barrier\" bursts into 3 pieces at (-9.000, 3.000, 0.000)"}));
+    // The lift crane's event makes its spawner give up a Skrag, which the crane lowers on its hook and which
+    // then charges the player.
+    EXPECT_TRUE(InOrder(trace, {"fires \"MoveLift1\"",
+                                "ovCreatureSystem -- (Marrow ID: 6) takes \"ovActorSkrag\" from the pool at (-11.000, "
+                                "-2.000, 0.000)",
+                                "ovIncidentalObjectStreamlined_LiftCrane -- \"IncidentalInfo_1\" lowers a creature on "
+                                "lift 1",
+                                "ovCreatureSkrag -- (Marrow ID: 6) charges from "}));
+    EXPECT_TRUE(InOrder(trace, {"fires \"TrainIn\"", "fires \"TrainEarlyOut\"",
+                                "ovIncidentalObjectStreamlined_AlienTrain -- \"IncidentalInfo_1\" crashes at "}));
+    // The beacon, drawn through its actor: its yellow head above its traced place in the last capture.
+    const std::string beaconAt = "its part \"beacon\" at (-7.00, 13.00, 0.00) shows at (";
+    const size_t beacon = trace.rfind(beaconAt);
+    ASSERT_NE(beacon, std::string::npos);
+    float beaconX = 0.0f;
+    float beaconY = 0.0f;
+    ASSERT_EQ(std::sscanf(trace.c_str() + beacon + beaconAt.size(), "%f, %f", &beaconX, &beaconY), 2);
+    int beaconStep = -1;
+    std::sscanf(trace.c_str() + trace.rfind("ovLevelManager -- step ", beacon), "ovLevelManager -- step %d",
+                &beaconStep);
+    const int last = (presses.front() + 2 * (beaconStep - shot + 3) + 5) / 10 * 10 - 10;
+    EXPECT_GT(CapturedPixels(last, static_cast<int>(beaconX) - 40, static_cast<int>(beaconY) - 150,
+                             static_cast<int>(beaconX) + 40, static_cast<int>(beaconY),
+                             [](int r, int g, int b) { return r > 200 && g > 160 && b < 90; }),
+              100);
+    // At the end of the walk the wall stands 3 ahead, within the torch's reach: cycled to it, he fires it at
+    // the wall, and its smoke rises over the wall's top, where the sky was black before.
+    const size_t stream = trace.find("ovQuinPlasmaTorchWeapon -- a stream starts at ", trace.find("fires \"TrainReset\""));
+    ASSERT_NE(stream, std::string::npos);
+    int streamStep = -1;
+    std::sscanf(trace.c_str() + trace.find(" in step ", stream), " in step %d", &streamStep);
+    const auto smoke = [&](int step)
+    {
+        const int refresh = (presses.front() + 2 * (step - shot + 3) + 5) / 10 * 10;
+        return CapturedPixels(refresh, 215, 5, 330, 60, [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; });
+    };
+    EXPECT_EQ(smoke(streamStep - 5), 0);
+    EXPECT_GT(smoke(streamStep + 30), 1000);
+    // The gate beside the walk's end opens for the player within 5 of it.
+    EXPECT_NE(trace.find("the incidental \"gate\" at (-8.00, 12.50, 0.00) moves under \"AutomaticDoor_5m\""),
+              std::string::npos);
 }
 
 // The nest as ./test plays it: the pad script picks the "Nest" section, the test arena's floor and wall as the
