@@ -3963,6 +3963,9 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
         "ovActorDezev -- \"DezevDeadEvent\" in step ",
         "ovActorDezev -- the cut-scene calls \"BeginDeath\"",
         "ovActorDezev -- the cut-scene calls \"Die\"",
+        "ovActorDezev -- the cut-scene calls \"Recover\"",
+        "ovActorDezev -- the cut-scene calls \"Point\"",
+        "ovActorDezev -- the cut-scene calls \"Unpoint\"",
         "ovActorDezev -- the cut-scene calls \"Talk\"",
         "ovActorDezev -- the cut-scene calls \"Slump\""};
     EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(fight, 7) : fight)) << trace;
