@@ -72,7 +72,13 @@ void gsSynthesizer::SaveState(gsSynthesizerState& state) const
     state.fog = m_fog;
     state.primType = m_primType;
     state.queued = static_cast<uint8_t>(m_queued);
-    std::copy_n(m_primitive.vertices, 3, state.queue);
+    for (int i = 0; i < 3; ++i)
+    {
+        if (m_kicked[i].decoded)
+            state.queue[i] = m_primitive.vertices[i];
+        else
+            Decode(m_kicked[i], state.queue[i]);
+    }
     state.cbp0 = m_cbp0;
     state.cbp1 = m_cbp1;
     std::memcpy(state.clut, m_clut, sizeof(m_clut));
@@ -90,6 +96,8 @@ void gsSynthesizer::RestoreState(const gsSynthesizerState& state)
     m_primType = static_cast<uint8_t>(state.primType & 7);
     m_queued = std::min<int>(state.queued, 2);
     std::copy_n(state.queue, 3, m_primitive.vertices);
+    for (Kicked& kicked : m_kicked)
+        kicked.decoded = true;
     m_cbp0 = state.cbp0;
     m_cbp1 = state.cbp1;
     std::memcpy(m_clut, state.clut, sizeof(m_clut));
@@ -202,26 +210,31 @@ void gsSynthesizer::SetPrim(uint64_t value)
     m_queued = 0;
 }
 
-void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
+void gsSynthesizer::Decode(const Kicked& kicked, gsVertex& v)
 {
-    // The attributes are decoded here from whole register values: a vertex read back soon after narrow
+    // The attributes are decoded from whole register values: a vertex read back soon after narrow
     // stores into it would wait for every older store to reach the cache.
-    if (hasFog)
-        m_fog = static_cast<uint8_t>(xyz >> 56);
-    gsVertex& v = m_primitive.vertices[m_queued++];
+    const uint64_t xyz = kicked.xyz;
     v.x = static_cast<uint16_t>(xyz);
     v.y = static_cast<uint16_t>(xyz >> 16);
-    v.z = hasFog ? static_cast<uint32_t>((xyz >> 32) & 0xFFFFFF) : static_cast<uint32_t>(xyz >> 32);
-    v.fog = m_fog;
-    v.r = static_cast<uint8_t>(m_rgbaq);
-    v.g = static_cast<uint8_t>(m_rgbaq >> 8);
-    v.b = static_cast<uint8_t>(m_rgbaq >> 16);
-    v.a = static_cast<uint8_t>(m_rgbaq >> 24);
-    v.q = FloatBits(static_cast<uint32_t>(m_rgbaq >> 32));
-    v.s = FloatBits(static_cast<uint32_t>(m_st));
-    v.t = FloatBits(static_cast<uint32_t>(m_st >> 32));
-    v.u = static_cast<uint16_t>(m_uv & 0x3FFF);
-    v.v = static_cast<uint16_t>((m_uv >> 16) & 0x3FFF);
+    v.z = kicked.hasFog ? static_cast<uint32_t>((xyz >> 32) & 0xFFFFFF) : static_cast<uint32_t>(xyz >> 32);
+    v.fog = kicked.fog;
+    v.r = static_cast<uint8_t>(kicked.rgbaq);
+    v.g = static_cast<uint8_t>(kicked.rgbaq >> 8);
+    v.b = static_cast<uint8_t>(kicked.rgbaq >> 16);
+    v.a = static_cast<uint8_t>(kicked.rgbaq >> 24);
+    v.q = FloatBits(static_cast<uint32_t>(kicked.rgbaq >> 32));
+    v.s = FloatBits(static_cast<uint32_t>(kicked.st));
+    v.t = FloatBits(static_cast<uint32_t>(kicked.st >> 32));
+    v.u = static_cast<uint16_t>(kicked.uv & 0x3FFF);
+    v.v = static_cast<uint16_t>((kicked.uv >> 16) & 0x3FFF);
+}
+
+void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
+{
+    if (hasFog)
+        m_fog = static_cast<uint8_t>(xyz >> 56);
+    m_kicked[m_queued++] = {xyz, m_rgbaq, m_st, m_uv, m_fog, hasFog, false};
 
     // Strips and fans keep the vertices the next primitive shares; a non-drawing kick (XYZ3) still
     // moves the queue on.
@@ -244,7 +257,7 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
             break;
         if (draw)
             Emit(gs::LINE, 2);
-        m_primitive.vertices[0] = m_primitive.vertices[1];
+        MoveQueued(0, 1);
         m_queued = 1;
         break;
     case gs::TRIANGLE:
@@ -259,8 +272,8 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
             break;
         if (draw)
             Emit(gs::TRIANGLE, 3);
-        m_primitive.vertices[0] = m_primitive.vertices[1];
-        m_primitive.vertices[1] = m_primitive.vertices[2];
+        MoveQueued(0, 1);
+        MoveQueued(1, 2);
         m_queued = 2;
         break;
     case gs::TRIANGLE_FAN:
@@ -268,7 +281,7 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
             break;
         if (draw)
             Emit(gs::TRIANGLE, 3);
-        m_primitive.vertices[1] = m_primitive.vertices[2];
+        MoveQueued(1, 2);
         m_queued = 2;
         break;
     case gs::SPRITE:
@@ -288,6 +301,12 @@ void gsSynthesizer::Emit(uint8_t kind, int count)
 {
     // The queue is the primitive's vertices, in order.
     gsPrimitive& p = m_primitive;
+    for (int i = 0; i < count; ++i)
+        if (!m_kicked[i].decoded)
+        {
+            Decode(m_kicked[i], p.vertices[i]);
+            m_kicked[i].decoded = true;
+        }
     p.kind = kind;
     p.vertexCount = static_cast<uint8_t>(count);
     uint64_t prim = m_registers[gs::PRIM];

@@ -125,6 +125,24 @@ private:
     void RecordPackedQ(float q);
     void SetPrim(uint64_t value);
     void Kick(uint64_t xyz, bool hasFog, bool draw);
+    // A kicked vertex as the registers held it. Most kicks of a clipped batch draw nothing, so a vertex is
+    // decoded into m_primitive only when a primitive is drawn with it or the state is saved; decoded: its
+    // gsVertex there is the one (a restored queue's, or one decoded already).
+    struct Kicked
+    {
+        uint64_t xyz = 0, rgbaq = 0, st = 0, uv = 0;
+        uint8_t fog = 0;
+        bool hasFog = false;
+        bool decoded = true;
+    };
+    static void Decode(const Kicked& kicked, gsVertex& v);
+    // Slot to of the queue takes slot from's vertex.
+    void MoveQueued(int to, int from)
+    {
+        m_kicked[to] = m_kicked[from];
+        if (m_kicked[from].decoded)
+            m_primitive.vertices[to] = m_primitive.vertices[from];
+    }
     void Emit(uint8_t kind, int count);
     void StartTransfer(uint32_t direction);
     void CopyLocalToLocal();
@@ -146,7 +164,8 @@ private:
     uint64_t m_st = 0;
     uint64_t m_uv = 0;
     uint8_t m_fog = 0;
-    gsPrimitive m_primitive; // its vertices: those waiting for their primitive
+    gsPrimitive m_primitive; // its vertices: those waiting for their primitive, where decoded
+    Kicked m_kicked[3];
     int m_queued = 0;
     uint8_t m_primType = 0;
 
