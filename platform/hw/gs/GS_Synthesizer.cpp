@@ -74,7 +74,7 @@ void gsSynthesizer::SaveState(gsSynthesizerState& state) const
     state.queued = static_cast<uint8_t>(m_queued);
     for (int i = 0; i < 3; ++i)
     {
-        if (m_kicked[i].decoded)
+        if ((m_kicked[i].uv & c_decoded) != 0)
             state.queue[i] = m_primitive.vertices[i];
         else
             Decode(m_kicked[i], state.queue[i]);
@@ -97,7 +97,7 @@ void gsSynthesizer::RestoreState(const gsSynthesizerState& state)
     m_queued = std::min<int>(state.queued, 2);
     std::copy_n(state.queue, 3, m_primitive.vertices);
     for (Kicked& kicked : m_kicked)
-        kicked.decoded = true;
+        kicked.uv |= c_decoded;
     m_cbp0 = state.cbp0;
     m_cbp1 = state.cbp1;
     std::memcpy(m_clut, state.clut, sizeof(m_clut));
@@ -217,8 +217,9 @@ void gsSynthesizer::Decode(const Kicked& kicked, gsVertex& v)
     const uint64_t xyz = kicked.xyz;
     v.x = static_cast<uint16_t>(xyz);
     v.y = static_cast<uint16_t>(xyz >> 16);
-    v.z = kicked.hasFog ? static_cast<uint32_t>((xyz >> 32) & 0xFFFFFF) : static_cast<uint32_t>(xyz >> 32);
-    v.fog = kicked.fog;
+    v.z = (kicked.uv & c_hasFog) != 0 ? static_cast<uint32_t>((xyz >> 32) & 0xFFFFFF)
+                                      : static_cast<uint32_t>(xyz >> 32);
+    v.fog = static_cast<uint8_t>(kicked.uv >> c_fogShift);
     v.r = static_cast<uint8_t>(kicked.rgbaq);
     v.g = static_cast<uint8_t>(kicked.rgbaq >> 8);
     v.b = static_cast<uint8_t>(kicked.rgbaq >> 16);
@@ -234,7 +235,8 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
 {
     if (hasFog)
         m_fog = static_cast<uint8_t>(xyz >> 56);
-    m_kicked[m_queued++] = {xyz, m_rgbaq, m_st, m_uv, m_fog, hasFog, false};
+    m_kicked[m_queued++] = {xyz, m_rgbaq, m_st,
+                            (m_uv & 0xFFFFFFFF) | uint64_t{m_fog} << c_fogShift | (hasFog ? c_hasFog : 0)};
 
     // Strips and fans keep the vertices the next primitive shares; a non-drawing kick (XYZ3) still
     // moves the queue on.
@@ -302,11 +304,8 @@ void gsSynthesizer::Emit(uint8_t kind, int count)
     // The queue is the primitive's vertices, in order.
     gsPrimitive& p = m_primitive;
     for (int i = 0; i < count; ++i)
-        if (!m_kicked[i].decoded)
-        {
+        if ((m_kicked[i].uv & c_decoded) == 0)
             Decode(m_kicked[i], p.vertices[i]);
-            m_kicked[i].decoded = true;
-        }
     p.kind = kind;
     p.vertexCount = static_cast<uint8_t>(count);
     uint64_t prim = m_registers[gs::PRIM];
