@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
 
-float FloatBits(uint32_t bits)
+[[maybe_unused]] float FloatBits(uint32_t bits)
 {
     return __builtin_bit_cast(float, bits);
 }
@@ -212,23 +216,37 @@ void gsSynthesizer::SetPrim(uint64_t value)
 
 void gsSynthesizer::Decode(const Kicked& kicked, gsVertex& v)
 {
-    // The attributes are decoded from whole register values: a vertex read back soon after narrow
-    // stores into it would wait for every older store to reach the cache.
+    // The attributes are decoded from whole register values, and the vertex written as two halves of 16
+    // bytes: the rasteriser reads it, and copies it by halves, at once, and a read of narrower stores
+    // would wait for every older store to reach the cache.
     const uint64_t xyz = kicked.xyz;
-    v.x = static_cast<uint16_t>(xyz);
-    v.y = static_cast<uint16_t>(xyz >> 16);
-    v.z = (kicked.uv & c_hasFog) != 0 ? static_cast<uint32_t>((xyz >> 32) & 0xFFFFFF)
-                                      : static_cast<uint32_t>(xyz >> 32);
-    v.fog = static_cast<uint8_t>(kicked.uv >> c_fogShift);
-    v.r = static_cast<uint8_t>(kicked.rgbaq);
-    v.g = static_cast<uint8_t>(kicked.rgbaq >> 8);
-    v.b = static_cast<uint8_t>(kicked.rgbaq >> 16);
-    v.a = static_cast<uint8_t>(kicked.rgbaq >> 24);
-    v.q = FloatBits(static_cast<uint32_t>(kicked.rgbaq >> 32));
-    v.s = FloatBits(static_cast<uint32_t>(kicked.st));
-    v.t = FloatBits(static_cast<uint32_t>(kicked.st >> 32));
-    v.u = static_cast<uint16_t>(kicked.uv & 0x3FFF);
-    v.v = static_cast<uint16_t>((kicked.uv >> 16) & 0x3FFF);
+    const uint64_t position = (kicked.uv & c_hasFog) != 0 ? xyz & 0x00FFFFFFFFFFFFFFull : xyz; // x, y, z
+    const uint64_t colour = (kicked.uv >> c_fogShift & 0xFF) | (kicked.rgbaq & 0xFFFFFFFF) << 8; // fog, r-a
+    const uint64_t qs = kicked.rgbaq >> 32 | kicked.st << 32;
+    const uint64_t tuv = kicked.st >> 32 | (kicked.uv & 0x3FFF) << 32 | (kicked.uv >> 16 & 0x3FFF) << 48;
+#if defined(__SSE2__)
+    static_assert(sizeof(gsVertex) == 32 && offsetof(gsVertex, z) == 4 && offsetof(gsVertex, fog) == 8 &&
+                      offsetof(gsVertex, a) == 12 && offsetof(gsVertex, q) == 16 && offsetof(gsVertex, s) == 20 &&
+                      offsetof(gsVertex, t) == 24 && offsetof(gsVertex, u) == 28 && offsetof(gsVertex, v) == 30,
+                  "the vertex's fields where its words put them");
+    auto* halves = reinterpret_cast<__m128i*>(&v);
+    _mm_storeu_si128(halves, _mm_set_epi64x(static_cast<long long>(colour), static_cast<long long>(position)));
+    _mm_storeu_si128(halves + 1, _mm_set_epi64x(static_cast<long long>(tuv), static_cast<long long>(qs)));
+#else
+    v.x = static_cast<uint16_t>(position);
+    v.y = static_cast<uint16_t>(position >> 16);
+    v.z = static_cast<uint32_t>(position >> 32);
+    v.fog = static_cast<uint8_t>(colour);
+    v.r = static_cast<uint8_t>(colour >> 8);
+    v.g = static_cast<uint8_t>(colour >> 16);
+    v.b = static_cast<uint8_t>(colour >> 24);
+    v.a = static_cast<uint8_t>(colour >> 32);
+    v.q = FloatBits(static_cast<uint32_t>(qs));
+    v.s = FloatBits(static_cast<uint32_t>(qs >> 32));
+    v.t = FloatBits(static_cast<uint32_t>(tuv));
+    v.u = static_cast<uint16_t>(tuv >> 32);
+    v.v = static_cast<uint16_t>(tuv >> 48);
+#endif
 }
 
 void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
