@@ -220,17 +220,19 @@ void gsSynthesizer::Decode(const Kicked& kicked, gsVertex& v)
     // bytes: the rasteriser reads it, and copies it by halves, at once, and a read of narrower stores
     // would wait for every older store to reach the cache.
     const uint64_t xyz = kicked.xyz;
-    const uint64_t position = (kicked.uv & c_hasFog) != 0 ? xyz & 0x00FFFFFFFFFFFFFFull : xyz; // x, y, z
+    const uint64_t position = (kicked.uv & c_hasFog) != 0 ? xyz & 0x00FFFFFFFFFFFFFFull : xyz;   // x, y, z
     const uint64_t colour = (kicked.uv >> c_fogShift & 0xFF) | (kicked.rgbaq & 0xFFFFFFFF) << 8; // fog, r-a
     const uint64_t qs = kicked.rgbaq >> 32 | kicked.st << 32;
     const uint64_t tuv = kicked.st >> 32 | (kicked.uv & 0x3FFF) << 32 | (kicked.uv >> 16 & 0x3FFF) << 48;
 #if defined(__SSE2__)
     static_assert(sizeof(gsVertex) == 32 && offsetof(gsVertex, z) == 4 && offsetof(gsVertex, fog) == 8 &&
-                      offsetof(gsVertex, a) == 12 && offsetof(gsVertex, q) == 16 && offsetof(gsVertex, s) == 20 &&
-                      offsetof(gsVertex, t) == 24 && offsetof(gsVertex, u) == 28 && offsetof(gsVertex, v) == 30,
+                      offsetof(gsVertex, a) == 12 && offsetof(gsVertex, q) == 16 &&
+                      offsetof(gsVertex, s) == 20 && offsetof(gsVertex, t) == 24 &&
+                      offsetof(gsVertex, u) == 28 && offsetof(gsVertex, v) == 30,
                   "the vertex's fields where its words put them");
     auto* halves = reinterpret_cast<__m128i*>(&v);
-    _mm_storeu_si128(halves, _mm_set_epi64x(static_cast<long long>(colour), static_cast<long long>(position)));
+    _mm_storeu_si128(halves,
+                     _mm_set_epi64x(static_cast<long long>(colour), static_cast<long long>(position)));
     _mm_storeu_si128(halves + 1, _mm_set_epi64x(static_cast<long long>(tuv), static_cast<long long>(qs)));
 #else
     v.x = static_cast<uint16_t>(position);
