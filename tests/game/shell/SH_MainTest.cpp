@@ -2680,12 +2680,18 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_NE(trace.find("ovCutSceneSystem -- Loading Script:  \"levels/demo/demo.cs\""), std::string::npos);
         int start = 0;
         int end = 0;
-        const size_t startAt = trace.find("ovCutSceneSystem -- step ");
+        // The script's commands are traced between the two.
+        const size_t startAt = trace.find(": a cut-scene starts");
         ASSERT_NE(startAt, std::string::npos);
-        ASSERT_EQ(std::sscanf(trace.c_str() + startAt, "ovCutSceneSystem -- step %d: a cut-scene starts", &start), 1);
-        const size_t endAt = trace.find("ovCutSceneSystem -- step ", startAt + 1);
+        ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovCutSceneSystem -- step ", startAt),
+                              "ovCutSceneSystem -- step %d: a cut-scene starts", &start),
+                  1);
+        const size_t endAt = trace.find(": a cut-scene ends", startAt);
         ASSERT_NE(endAt, std::string::npos);
-        ASSERT_EQ(std::sscanf(trace.c_str() + endAt, "ovCutSceneSystem -- step %d: a cut-scene ends", &end), 1);
+        ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovCutSceneSystem -- step ", endAt),
+                              "ovCutSceneSystem -- step %d: a cut-scene ends", &end),
+                  1);
+        EXPECT_TRUE(InOrder(trace.substr(startAt, endAt - startAt), {": command \"PlayerWeapon\" \"Upgrade\""}));
         EXPECT_GT(start, 621) << "the cut-scene starts after the last walk";
         EXPECT_NEAR(end - start, 87, 3);
         auto barsShown = [&](int step) { return LetterboxBarsShown(2 * step + 332); };
@@ -3957,6 +3963,9 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
         "ovActorDezev -- \"DezevDeadEvent\" in step ",
         "ovActorDezev -- the cut-scene calls \"BeginDeath\"",
         "ovActorDezev -- the cut-scene calls \"Die\"",
+        "ovActorDezev -- the cut-scene calls \"Recover\"",
+        "ovActorDezev -- the cut-scene calls \"Point\"",
+        "ovActorDezev -- the cut-scene calls \"Unpoint\"",
         "ovActorDezev -- the cut-scene calls \"Talk\"",
         "ovActorDezev -- the cut-scene calls \"Slump\""};
     EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(fight, 7) : fight)) << trace;
@@ -6189,9 +6198,10 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
 // The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as
 // sub-level 18 with the player locked on to her, and fires at her face. The trace names her taking her
 // body, her tentacles firing at the player and hitting it, each hit on her face with her health falling by
-// it, her stages in order to her slip, "StartQueenDeathCinema", the cinema taking her and her body's
-// return; the captures show her purple skin where the trace puts her and a tentacle's shot glowing where
-// the trace puts it. Under the sanitizers the first 300 steps, to her first tentacle volley.
+// it, her stages in order to her slip, "StartQueenDeathCinema", the cinema taking her, its commands and its
+// thread run again, and her body's return; the captures show her purple skin where the trace puts her, a
+// tentacle's shot glowing where the trace puts it, the cinema's ball of fire and its flash of her colour.
+// Under the sanitizers the first 300 steps, to her first tentacle volley.
 TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
 {
     const bool sanitized = c_sanitizedBuild;
@@ -6236,6 +6246,31 @@ TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
     EXPECT_LT(health, 0.1f);
     EXPECT_EQ(Occurrences(trace, queen + "is taken by a cut-scene"), 1u);
 
+    // The death cinema runs its commands in order: the skip off, the weapon locked, her body taken, the
+    // throes' gloop, fire and shakes, run again twice by the script, the player's poses (Quin's own among
+    // them) and the flash, then the scene ends before her body goes back.
+    const std::string command = "ovCutSceneSystem -- step ";
+    const auto run = [](const char* target, const char* function)
+    { return std::string(": command \"") + target + "\" \"" + function + "\""; };
+    std::vector<std::string> cinema = {"a cut-scene starts", run("this", "EnableEarlyOut"), run("PlayerWeapon", "Lock"),
+                                       run("queen", "DoCutscene"), queen + "is taken by a cut-scene",
+                                       run("GloopEffect", "QueenGloop"), run("Explosions", "Generic"),
+                                       run("Explosions", "CamShake1"), run("Explosions", "CamShake2")};
+    for (int again = 0; again < 2; ++again)
+        for (const std::string& line : {run("this", "ResetThread"), std::string(": thread \"Throes\" starts again"),
+                                        run("GloopEffect", "QueenGloop"), run("Explosions", "CamShake2")})
+            cinema.push_back(line);
+    for (const char* pose : {"TalkArmsDown", "TalkArmsFolded", "Communicate", "PushButton", "DiveRoll",
+                             "LandFromRoll", "WatchMegaPhone", "ChaseHim"})
+        cinema.push_back(run("hero", pose));
+    for (const std::string& line : {run("Explosions", "ScreenFlash"), std::string("a cut-scene ends"),
+                                    run("queen", "Return"),
+                                    std::string("ovCreatureSystem -- (Marrow ID: 2) returns \"ovActorQueen\"")})
+        cinema.push_back(line);
+    EXPECT_TRUE(InOrder(trace, cinema)) << trace.substr(trace.find("StartQueenDeathCinema"), 6000);
+    EXPECT_EQ(Occurrences(trace, run("GloopEffect", "QueenGloop")), 3u);
+    EXPECT_EQ(Occurrences(trace, "a cut-scene starts"), 1u);
+
     // A tentacle's shot glows where the trace puts it.
     const std::vector<int> presses = LevelFirePresses(pad);
     ASSERT_FALSE(presses.empty());
@@ -6251,6 +6286,36 @@ TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
                               seen),
               1)
         << "of " << seen << " captures with a shot in view";
+
+    // The first throe's ball of fire lights much of the picture, and the flash fills it with her colour
+    // (0.33, 0.55, 0.6) for a moment; the quiet poses between the last throe and the flash show neither.
+    const auto stepOf = [&](const std::string& line)
+    {
+        const size_t at = trace.find(line);
+        return at == std::string::npos ? -1 : std::atoi(trace.c_str() + trace.rfind(command, at) + command.size());
+    };
+    const int start = stepOf(run("GloopEffect", "QueenGloop"));
+    const int flash = stepOf(run("Explosions", "ScreenFlash"));
+    ASSERT_GT(start, 0);
+    ASSERT_GT(flash, start + 50);
+    const auto most = [&](int from, int to, auto match)
+    {
+        int found = 0;
+        for (int step = from; step < to; step += 5)
+        {
+            const std::string name = GalleryCapture(m_top / "capture", presses.front(), shot, step).filename().string();
+            found = std::max(found, CapturedPixels(std::atoi(name.c_str() + 5), 0, 0, 1024, 1024, match));
+        }
+        return found;
+    };
+    const auto lit = [](int r, int g, int b) { return r + g + b > 600; };
+    const auto hers = [](int r, int g, int b)
+    { return std::abs(r - 84) + std::abs(g - 140) + std::abs(b - 153) < 60; };
+    const int litQuiet = most(start + 45, flash, lit);
+    EXPECT_GT(most(start, start + 15, lit), 8 * litQuiet) << litQuiet << " lit between";
+    const int hersQuiet = most(start + 45, flash, hers);
+    EXPECT_LT(hersQuiet, 2000);
+    EXPECT_GT(most(flash, flash + 15, hers), 100000) << hersQuiet << " of her colour between";
 }
 
 TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
@@ -7033,6 +7098,57 @@ TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
                          "ovUISystem -- \"MemGameScreen\" moves in (title/00title)",
                          "shGameShell -- ovUITitle ended with state 1", "main() -- platform shut down"}));
     EXPECT_FALSE(fs::exists(a));
+}
+
+TEST_F(shMainTest, TheSavesSectionGoesBackFromALoadOnAPulledCardAndFromAFullCard)
+{
+    // Position A made as above; its load with the card pulled at the 98th request fails and goes back
+    // through the selection to the card check, whose way out ends the title. Then the card left with 21 KB
+    // free: the start-up check asks for a card with room twice (checked again, then gone on without), the
+    // new game in B finds no room and goes back, and A loads.
+    for (const char* port : {"card0", "card1"})
+        fs::create_directories(m_top / "cards" / port);
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    const fs::path scripts = fs::path(ORV_SOURCE_DIR) / "tools" / "frontend";
+    auto run = [&](const std::string& script, const std::string& settings = {})
+    {
+        std::string trace;
+        EXPECT_EQ(RunProgram("script:" + script, trace, {}, settings), 0) << trace;
+        EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+        return trace;
+    };
+    {
+        std::ifstream in(scripts / "saves-new.pad");
+        std::ofstream out(m_top / "saves-a.pad");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("690 ", 0) != 0 && line.rfind("694 ", 0) != 0)
+                out << line << "\n";
+    }
+    EXPECT_TRUE(InOrder(run((m_top / "saves-a.pad").string()),
+                        {"ovScreenTitMemGameNewGame -- the new game \"A\" is saved in position 0"}));
+    const std::string title = " moves in (title/00title)";
+    EXPECT_TRUE(InOrder(run((scripts / "saves-pulled.pad").string(), "ORV_CARD_PULL=1:98"),
+                        {"ovScreenTitMemGameLoading -- loading position A",
+                         "ovScreenTitMemGameLoading -- position A: loading failed", "\"MemGameScreen\"" + title,
+                         "\"MemCardScreen\"" + title, "shGameShell -- ovUITitle ended with state 1",
+                         "main() -- platform shut down"}));
+
+    std::ofstream(m_top / "cards" / "card0" / ".card") << "present 1\nformatted 1\ncapacity 60\n";
+    const std::string trace = run((scripts / "saves-full.pad").string());
+    const std::string boot = "ovScreenTitMemCardBootSpaceCheck -- \"STR_InsertCardWithSpace\" shown";
+    EXPECT_TRUE(InOrder(trace, {"memory card port 1: " + (m_top / "cards" / "card0").string() + ", formatted, 21 KB free",
+                                "\"MemCardBootSpaceCheckScreen\"" + title, boot, boot,
+                                "\"EuropeLegalInfoScreen\"" + title, "\"MemCardScreen\"" + title,
+                                "\"MemGameScreen\"" + title, "\"MemCardSpaceCheckScreen\"" + title,
+                                "ovScreenTitMemCardSpaceCheck -- \"STR_NoSpaceSlot1\" shown",
+                                "\"MemGameScreen\"" + title, "\"MemGameLoadOrDeleteScreen\"" + title,
+                                "ovScreenTitMemGameLoading -- position A loaded",
+                                "shGameShell -- ovUITitle ended with state 1"}))
+        << trace;
+    // Each check shows the message once and waits for its answer.
+    EXPECT_EQ(Occurrences(trace, boot), 2u);
+    EXPECT_EQ(trace.find("\"MemGameNameEntryScreen\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_top / "cards" / "card0" / "BESLES-99902-ORVC-B"));
 }
 
 namespace
