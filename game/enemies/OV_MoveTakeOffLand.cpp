@@ -9,6 +9,7 @@
 #include "animation/BK_AnimationController.h"
 #include "physics/PL_CollisionScene.h"
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Scalar.h"
 
 #include <cmath>
@@ -90,6 +91,16 @@ bool ovMoveTakeOffLand::HeightAboveGround(const mlVector3D& position, float& hei
 void ovMoveTakeOffLand::EnterMode(Mode mode, State state)
 {
     m_mode = mode;
+    if (state != m_state && state != State_Idle)
+    {
+        static const char* const c_stateNames[] = {"", "flies", "takes off", "lands"};
+        const ovCreatureBase* creature = m_data->m_actor->GetCreature();
+        const mlVector3D at = NodePosition();
+        kswTraceOutput("ovMoveTakeOffLand -- step %d: (Marrow ID: %d) %s at (%.2f, %.2f, %.2f)\n",
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()),
+                       creature != nullptr ? static_cast<int>(creature->GetPlacementId()) : -1,
+                       c_stateNames[state], at.x, at.y, at.z);
+    }
     m_state = state;
 }
 

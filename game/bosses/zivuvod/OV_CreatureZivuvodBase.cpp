@@ -56,10 +56,17 @@ void ovCreatureZivuvodBase::UpdateZones(float dt)
 
 bool ovCreatureZivuvodBase::StartFirstZone()
 {
-    for (ovZivuvodLogicZone* zone : m_zones)
+    for (ovZivuvodLogicZone*& zone : m_zones)
     {
         if (zone->ApplyNow(GetCreature()))
         {
+            const mlVector3D at = GetCreature()->GetPosition();
+            kswTraceOutput("ovZivuvodLogicZone -- step %d: zone %d at (%.2f, %.2f) applies to "
+                           "(Marrow ID: %d) at (%.2f, %.2f, %.2f), the player in segment %d\n",
+                           static_cast<int>(ovGame::GetSimulationFrameCounter()),
+                           static_cast<int>(&zone - m_zones.data()), zone->m_centre.x, zone->m_centre.y,
+                           static_cast<int>(GetCreature()->GetPlacementId()), at.x, at.y, at.z,
+                           static_cast<int>(ovReactorCore::PlayerSegment()));
             zone->StartApplyingLogic();
             m_mode = &ovCreatureZivuvodBase::Mode_ApplyZoneLogic;
             return true;

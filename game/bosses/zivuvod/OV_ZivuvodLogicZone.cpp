@@ -5,11 +5,13 @@
 #include "game/bosses/zivuvod/OV_ActorZivuvodBase.h"
 #include "game/bosses/zivuvod/OV_CreatureZivuvodBase.h"
 #include "game/bosses/zivuvod/OV_MoveZivuvod.h"
+#include "game/core/OV_Game.h"
 #include "game/creatures/OV_CreatureBase.h"
 #include "game/creatures/OV_ScriptRoutines.h"
 #include "game/enemies/OV_BezierCurve.h"
 
 #include "support/KSW_Fatal.h"
+#include "support/KSW_Trace.h"
 #include "support/ML_Quaternion.h"
 #include "support/UT_Geometry.h"
 
@@ -97,6 +99,17 @@ void ovZivuvodLogicZone::UpdateLogic(float)
     ovActorZivuvodBase* zivuvod = m_owner->GetZivuvodActor();
     if (actor == nullptr || zivuvod == nullptr || !ZoneBrotherIdle(*actor, *zivuvod))
         return;
+    static const char* const c_stateNames[] = {"turns to its escape", "leaps left",   "leaps right",
+                                               "tumbles left",        "tumbles right", "attacks",
+                                               "runs to its escape"};
+    if (m_state >= State_TurnToEscape && m_state < State_Idle)
+    {
+        const mlVector3D at = actor->GetPosition();
+        kswTraceOutput("ovZivuvodLogicZone -- step %d: (Marrow ID: %d) %s at (%.2f, %.2f, %.2f)\n",
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()),
+                       static_cast<int>(m_owner->GetCreature()->GetPlacementId()), c_stateNames[m_state],
+                       at.x, at.y, at.z);
+    }
     switch (m_state)
     {
     case State_TurnToEscape:

@@ -129,6 +129,9 @@ void ovAiModeAlert::Update(float dt)
 
 void ovAiModeDie::Call(ovAiMode*)
 {
+    kswTraceOutput("ovAiModeDie -- (Marrow ID: %d) leaves play in step %d\n",
+                   static_cast<int>(GetOwner()->GetPlacementId()),
+                   static_cast<int>(ovGame::GetSimulationFrameCounter()));
     GetOwner()->SetStatus(ovCreatureBase::StatusDead, false);
 }
 

@@ -1,5 +1,6 @@
 #include "game/cutscene/script/OV_CutSceneControlStatements.h"
 
+#include "game/core/OV_Game.h"
 #include "game/cutscene/script/OV_CutSceneNamedActor.h"
 #include "game/cutscene/script/OV_CutSceneScript.h"
 #include "game/cutscene/script/OV_CutSceneToken.h"
@@ -8,6 +9,7 @@
 
 #include "files/HR_Serialiser.h"
 #include "render/scene/SP_SceneNode.h"
+#include "support/KSW_Trace.h"
 
 namespace
 {
@@ -365,6 +367,9 @@ float ovStatementCommand::Update(float dt)
         m_started = true;
         if (m_command != nullptr)
         {
+            kswTraceOutput("ovCutSceneSystem -- step %d: command \"%s\" \"%s\"\n",
+                           static_cast<int>(ovGame::GetSimulationFrameCounter()), m_targetName.c_str(),
+                           m_command->GetFunctionName().c_str());
             ovCutSceneNamedActor* actor =
                 m_parentScript != nullptr ? m_parentScript->GetNamedActor(m_targetName.c_str()) : nullptr;
             if (m_targetName == ovCutSceneToken::c_tokenThis)

@@ -8,6 +8,7 @@
 #include "game/cutscene/script/OV_CutSceneToken.h"
 
 #include "files/HR_Serialiser.h"
+#include "support/KSW_Trace.h"
 
 namespace
 {
@@ -218,6 +219,8 @@ void ovCutSceneThread::Update(float dt)
 {
     if (m_resetRequest)
     {
+        kswTraceOutput("ovCutSceneSystem -- step %d: thread \"%s\" starts again\n",
+                       static_cast<int>(ovGame::GetSimulationFrameCounter()), m_name.c_str());
         Reset();
         Run(true);
         m_resetRequest = false;

@@ -720,6 +720,9 @@ void ovScreenMemCardSpaceCheck::ExecTransition_Inactive()
 
 void ovScreenMemCardSpaceCheck::ShowMessage(ovItemText* first, ovItemText* second)
 {
+    const char* key = first == m_noSpace ? (m_port == 0 ? "STR_NoSpaceSlot1" : "STR_NoSpaceSlot2")
+                                         : (m_port == 0 ? "STR_ErrorSlot1" : "STR_ErrorSlot2");
+    kswTraceOutput("%s -- \"%s\" shown\n", m_flow->m_spaceClass, key);
     ovScreenActs::SetVisible(first, true);
     ovScreenActs::SetVisible(second, true);
     ovScreenActs::SetVisible(m_menu, true);
@@ -813,6 +816,7 @@ void ovScreenTitMemCardBootSpaceCheck::ExecTransition_Inactive()
 
 void ovScreenTitMemCardBootSpaceCheck::ShowMessage()
 {
+    kswTraceOutput("ovScreenTitMemCardBootSpaceCheck -- \"STR_InsertCardWithSpace\" shown\n");
     ovScreenActs::SetVisible(m_noSpace, true);
     ovScreenActs::SetVisible(m_insertCard, true);
     ovScreenActs::SetVisible(m_menu, true);
@@ -884,6 +888,8 @@ void ovScreenTitMemCardBootSpaceCheck::Update(float dt)
             m_menu->UndoCancel();
         else if (m_menu->HasSelectionBeenMade())
         {
+            // The screen stays: the menu's answer is taken, or the next message would read it again.
+            m_menu->UndoSelection();
             switch (m_menu->GetCurrentChoice())
             {
             case 0:

@@ -99,19 +99,16 @@ __attribute__((always_inline)) inline void gifUnit::WritePacked(uint32_t descrip
         uint64_t value = (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 |
                          static_cast<uint64_t>((q[2] >> 4) & 0xFFFFFF) << 32 |
                          static_cast<uint64_t>((q[3] >> 4) & 0xFF) << 56;
-        if ((q[3] & 0x8000) != 0)
-            m_gs.WriteXyz(gs::XYZF3, value, true, false);
-        else
-            m_gs.WriteXyz(gs::XYZF2, value, true, true);
+        // Chosen without a branch: whether a vertex draws (a clipped batch's do not) is hard to foretell.
+        const bool adc = (q[3] & 0x8000) != 0;
+        m_gs.WriteXyz(adc ? gs::XYZF3 : gs::XYZF2, value, true, !adc);
         break;
     }
     case 0x5: // XYZ2; ADC selects the non-drawing kick
     {
         uint64_t value = (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 | static_cast<uint64_t>(q[2]) << 32;
-        if ((q[3] & 0x8000) != 0)
-            m_gs.WriteXyz(gs::XYZ3, value, false, false);
-        else
-            m_gs.WriteXyz(gs::XYZ2, value, false, true);
+        const bool adc = (q[3] & 0x8000) != 0;
+        m_gs.WriteXyz(adc ? gs::XYZ3 : gs::XYZ2, value, false, !adc);
         break;
     }
     case 0x6:

@@ -293,14 +293,22 @@ bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int6
         const int64_t blockWidth = psm == gs::PSMT4 ? 32 : (height == 64 ? 16 : 8);
         uint32_t lowest = 31, highest = 0;
         // The coordinates are not negative and the blocks' sides powers of two: rounded down by a mask.
-        for (int64_t y = std::max(y0, pageY) & -blockHeight; y <= y1; y += blockHeight)
-            for (int64_t x = std::max(x0, pageX) & -blockWidth; x <= x1; x += blockWidth)
-            {
-                const uint32_t block =
-                    BlockInPage(psm, static_cast<uint32_t>(x - pageX), static_cast<uint32_t>(y - pageY));
-                lowest = std::min(lowest, block);
-                highest = std::max(highest, block);
-            }
+        const int64_t left = std::max(x0, pageX) & -blockWidth, top = std::max(y0, pageY) & -blockHeight;
+        if (left + blockWidth > x1 && top + blockHeight > y1)
+        {
+            // One block (a small primitive's).
+            lowest = highest =
+                BlockInPage(psm, static_cast<uint32_t>(left - pageX), static_cast<uint32_t>(top - pageY));
+        }
+        else
+            for (int64_t y = top; y <= y1; y += blockHeight)
+                for (int64_t x = left; x <= x1; x += blockWidth)
+                {
+                    const uint32_t block =
+                        BlockInPage(psm, static_cast<uint32_t>(x - pageX), static_cast<uint32_t>(y - pageY));
+                    lowest = std::min(lowest, block);
+                    highest = std::max(highest, block);
+                }
         last += static_cast<int64_t>(highest) + 1 - 32;
         if (onePage)
             first += lowest;

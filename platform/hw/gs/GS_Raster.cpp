@@ -185,10 +185,11 @@ bool BoundTriangle(Command& c, const gsVertex* v)
     WindowPositions(p, v, xs, ys);
     if ((xs[1] - xs[0]) * (ys[2] - ys[0]) == (xs[2] - xs[0]) * (ys[1] - ys[0]))
         return false;
-    c.rowFirst = std::max<int64_t>(CeilDiv(std::min({ys[0], ys[1], ys[2]}), 16), p.scissorY0);
-    c.rowLast = std::min<int64_t>(FloorDiv(std::max({ys[0], ys[1], ys[2]}), 16), p.scissorY1);
-    c.columnFirst = std::max<int64_t>(CeilDiv(std::min({xs[0], xs[1], xs[2]}), 16), p.scissorX0);
-    c.columnLast = std::min<int64_t>(FloorDiv(std::max({xs[0], xs[1], xs[2]}), 16), p.scissorX1);
+    // Divided by 16 rounding up and down as shifts (an arithmetic shift rounds down).
+    c.rowFirst = std::max<int64_t>((std::min({ys[0], ys[1], ys[2]}) + 15) >> 4, p.scissorY0);
+    c.rowLast = std::min<int64_t>(std::max({ys[0], ys[1], ys[2]}) >> 4, p.scissorY1);
+    c.columnFirst = std::max<int64_t>((std::min({xs[0], xs[1], xs[2]}) + 15) >> 4, p.scissorX0);
+    c.columnLast = std::min<int64_t>(std::max({xs[0], xs[1], xs[2]}) >> 4, p.scissorX1);
     if (c.rowFirst > c.rowLast || c.columnFirst > c.columnLast)
         return false;
     // A box of a few pixels (a star of a sky) is listed only when the triangle covers one of their
@@ -875,8 +876,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
         // A small triangle covering no centre is passed over before its setup.
         if ((primitive.kind != gs::TRIANGLE || BoundTriangle(c, primitive.vertices)) && prepare(c))
         {
-            gsMemoryAccess accesses[3];
-            accessesOf(c, accesses);
+            accessesOf(c, m_commandAccesses);
             if (primitive.kind == gs::SPRITE)
                 FoldOneColourTexture(c);
             m_pixels += c.draw(c, Band{});
@@ -901,7 +901,7 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     const bool deferred = primitive.kind == gs::TRIANGLE;
     if (!(deferred ? BoundTriangle(c, primitive.vertices) : prepare(c)))
         return;
-    gsMemoryAccess accesses[3];
+    gsMemoryAccess* const accesses = m_commandAccesses;
     const int count = accessesOf(c, accesses);
     c.bandShift = ChooseBands(accesses, count, m_bandShift);
     if (const uint64_t clashing = ClashesWithQueue(accesses, count); clashing != 0)

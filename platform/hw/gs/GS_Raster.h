@@ -245,6 +245,9 @@ private:
     gsMemoryAccess m_wholeTexture;
     uint64_t m_wholeTextureVersion = ~uint64_t{0};
 
+    // The memory of the command being queued, filled in for each (a local array would be cleared first).
+    gsMemoryAccess m_commandAccesses[3];
+
     // Memory the queued commands use, merged by kind (away from the drawing threads' flags above).
     static constexpr int c_maxAccesses = 64;
     alignas(64) gsMemoryAccess m_accesses[c_maxAccesses];

@@ -456,16 +456,12 @@ void gsRecording::PlayFrame(int frame, gsSynthesizer& gs, gsPrivileged* privileg
                 gs.WriteUv(value);
                 break;
             case gs::XYZF2:
-                gs.WriteXyz(gs::XYZF2, value, true, true);
-                break;
             case gs::XYZ2:
-                gs.WriteXyz(gs::XYZ2, value, false, true);
-                break;
             case gs::XYZF3:
-                gs.WriteXyz(gs::XYZF3, value, true, false);
-                break;
             case gs::XYZ3:
-                gs.WriteXyz(gs::XYZ3, value, false, false);
+                // One case for the four, so that whether a vertex draws (a clipped batch's do not, as it
+                // happens) takes no branch here.
+                gs.WriteXyz(p[0] & 0x7F, value, (p[0] & 1) == 0, (p[0] & 8) == 0);
                 break;
             default:
                 gs.WriteRegister(p[0], value);

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
 
-float FloatBits(uint32_t bits)
+[[maybe_unused]] float FloatBits(uint32_t bits)
 {
     return __builtin_bit_cast(float, bits);
 }
@@ -72,7 +76,13 @@ void gsSynthesizer::SaveState(gsSynthesizerState& state) const
     state.fog = m_fog;
     state.primType = m_primType;
     state.queued = static_cast<uint8_t>(m_queued);
-    std::copy_n(m_primitive.vertices, 3, state.queue);
+    for (int i = 0; i < 3; ++i)
+    {
+        if ((m_kicked[i].uv & c_decoded) != 0)
+            state.queue[i] = m_primitive.vertices[i];
+        else
+            Decode(m_kicked[i], state.queue[i]);
+    }
     state.cbp0 = m_cbp0;
     state.cbp1 = m_cbp1;
     std::memcpy(state.clut, m_clut, sizeof(m_clut));
@@ -90,6 +100,8 @@ void gsSynthesizer::RestoreState(const gsSynthesizerState& state)
     m_primType = static_cast<uint8_t>(state.primType & 7);
     m_queued = std::min<int>(state.queued, 2);
     std::copy_n(state.queue, 3, m_primitive.vertices);
+    for (Kicked& kicked : m_kicked)
+        kicked.uv |= c_decoded;
     m_cbp0 = state.cbp0;
     m_cbp1 = state.cbp1;
     std::memcpy(m_clut, state.clut, sizeof(m_clut));
@@ -202,26 +214,49 @@ void gsSynthesizer::SetPrim(uint64_t value)
     m_queued = 0;
 }
 
+void gsSynthesizer::Decode(const Kicked& kicked, gsVertex& v)
+{
+    // The attributes are decoded from whole register values, and the vertex written as two halves of 16
+    // bytes: the rasteriser reads it, and copies it by halves, at once, and a read of narrower stores
+    // would wait for every older store to reach the cache.
+    const uint64_t xyz = kicked.xyz;
+    const uint64_t position = (kicked.uv & c_hasFog) != 0 ? xyz & 0x00FFFFFFFFFFFFFFull : xyz;   // x, y, z
+    const uint64_t colour = (kicked.uv >> c_fogShift & 0xFF) | (kicked.rgbaq & 0xFFFFFFFF) << 8; // fog, r-a
+    const uint64_t qs = kicked.rgbaq >> 32 | kicked.st << 32;
+    const uint64_t tuv = kicked.st >> 32 | (kicked.uv & 0x3FFF) << 32 | (kicked.uv >> 16 & 0x3FFF) << 48;
+#if defined(__SSE2__)
+    static_assert(sizeof(gsVertex) == 32 && offsetof(gsVertex, z) == 4 && offsetof(gsVertex, fog) == 8 &&
+                      offsetof(gsVertex, a) == 12 && offsetof(gsVertex, q) == 16 &&
+                      offsetof(gsVertex, s) == 20 && offsetof(gsVertex, t) == 24 &&
+                      offsetof(gsVertex, u) == 28 && offsetof(gsVertex, v) == 30,
+                  "the vertex's fields where its words put them");
+    auto* halves = reinterpret_cast<__m128i*>(&v);
+    _mm_storeu_si128(halves,
+                     _mm_set_epi64x(static_cast<long long>(colour), static_cast<long long>(position)));
+    _mm_storeu_si128(halves + 1, _mm_set_epi64x(static_cast<long long>(tuv), static_cast<long long>(qs)));
+#else
+    v.x = static_cast<uint16_t>(position);
+    v.y = static_cast<uint16_t>(position >> 16);
+    v.z = static_cast<uint32_t>(position >> 32);
+    v.fog = static_cast<uint8_t>(colour);
+    v.r = static_cast<uint8_t>(colour >> 8);
+    v.g = static_cast<uint8_t>(colour >> 16);
+    v.b = static_cast<uint8_t>(colour >> 24);
+    v.a = static_cast<uint8_t>(colour >> 32);
+    v.q = FloatBits(static_cast<uint32_t>(qs));
+    v.s = FloatBits(static_cast<uint32_t>(qs >> 32));
+    v.t = FloatBits(static_cast<uint32_t>(tuv));
+    v.u = static_cast<uint16_t>(tuv >> 32);
+    v.v = static_cast<uint16_t>(tuv >> 48);
+#endif
+}
+
 void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
 {
-    // The attributes are decoded here from whole register values: a vertex read back soon after narrow
-    // stores into it would wait for every older store to reach the cache.
     if (hasFog)
         m_fog = static_cast<uint8_t>(xyz >> 56);
-    gsVertex& v = m_primitive.vertices[m_queued++];
-    v.x = static_cast<uint16_t>(xyz);
-    v.y = static_cast<uint16_t>(xyz >> 16);
-    v.z = hasFog ? static_cast<uint32_t>((xyz >> 32) & 0xFFFFFF) : static_cast<uint32_t>(xyz >> 32);
-    v.fog = m_fog;
-    v.r = static_cast<uint8_t>(m_rgbaq);
-    v.g = static_cast<uint8_t>(m_rgbaq >> 8);
-    v.b = static_cast<uint8_t>(m_rgbaq >> 16);
-    v.a = static_cast<uint8_t>(m_rgbaq >> 24);
-    v.q = FloatBits(static_cast<uint32_t>(m_rgbaq >> 32));
-    v.s = FloatBits(static_cast<uint32_t>(m_st));
-    v.t = FloatBits(static_cast<uint32_t>(m_st >> 32));
-    v.u = static_cast<uint16_t>(m_uv & 0x3FFF);
-    v.v = static_cast<uint16_t>((m_uv >> 16) & 0x3FFF);
+    m_kicked[m_queued++] = {xyz, m_rgbaq, m_st,
+                            (m_uv & 0xFFFFFFFF) | uint64_t{m_fog} << c_fogShift | (hasFog ? c_hasFog : 0)};
 
     // Strips and fans keep the vertices the next primitive shares; a non-drawing kick (XYZ3) still
     // moves the queue on.
@@ -244,7 +279,7 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
             break;
         if (draw)
             Emit(gs::LINE, 2);
-        m_primitive.vertices[0] = m_primitive.vertices[1];
+        MoveQueued(0, 1);
         m_queued = 1;
         break;
     case gs::TRIANGLE:
@@ -259,8 +294,8 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
             break;
         if (draw)
             Emit(gs::TRIANGLE, 3);
-        m_primitive.vertices[0] = m_primitive.vertices[1];
-        m_primitive.vertices[1] = m_primitive.vertices[2];
+        MoveQueued(0, 1);
+        MoveQueued(1, 2);
         m_queued = 2;
         break;
     case gs::TRIANGLE_FAN:
@@ -268,7 +303,7 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
             break;
         if (draw)
             Emit(gs::TRIANGLE, 3);
-        m_primitive.vertices[1] = m_primitive.vertices[2];
+        MoveQueued(1, 2);
         m_queued = 2;
         break;
     case gs::SPRITE:
@@ -288,6 +323,9 @@ void gsSynthesizer::Emit(uint8_t kind, int count)
 {
     // The queue is the primitive's vertices, in order.
     gsPrimitive& p = m_primitive;
+    for (int i = 0; i < count; ++i)
+        if ((m_kicked[i].uv & c_decoded) == 0)
+            Decode(m_kicked[i], p.vertices[i]);
     p.kind = kind;
     p.vertexCount = static_cast<uint8_t>(count);
     uint64_t prim = m_registers[gs::PRIM];

@@ -125,6 +125,27 @@ private:
     void RecordPackedQ(float q);
     void SetPrim(uint64_t value);
     void Kick(uint64_t xyz, bool hasFog, bool draw);
+    // A kicked vertex as the registers held it. Most kicks of a clipped batch draw nothing, so a vertex is
+    // decoded into m_primitive only when a primitive is drawn with it or the state is saved. Four whole
+    // words, written and copied as such (a copy reading narrower stores back would wait for them): UV's
+    // unused high half holds the fog byte, whether the kick had fog, and whether the vertex is decoded
+    // already (a restored queue's: its gsVertex in m_primitive is the one).
+    struct Kicked
+    {
+        uint64_t xyz = 0, rgbaq = 0, st = 0;
+        uint64_t uv = c_decoded;
+    };
+    static constexpr int c_fogShift = 32;
+    static constexpr uint64_t c_hasFog = uint64_t{1} << 40;
+    static constexpr uint64_t c_decoded = uint64_t{1} << 41;
+    static void Decode(const Kicked& kicked, gsVertex& v);
+    // Slot to of the queue takes slot from's vertex.
+    void MoveQueued(int to, int from)
+    {
+        m_kicked[to] = m_kicked[from];
+        if ((m_kicked[from].uv & c_decoded) != 0)
+            m_primitive.vertices[to] = m_primitive.vertices[from];
+    }
     void Emit(uint8_t kind, int count);
     void StartTransfer(uint32_t direction);
     void CopyLocalToLocal();
@@ -146,7 +167,8 @@ private:
     uint64_t m_st = 0;
     uint64_t m_uv = 0;
     uint8_t m_fog = 0;
-    gsPrimitive m_primitive; // its vertices: those waiting for their primitive
+    gsPrimitive m_primitive; // its vertices: those waiting for their primitive, where decoded
+    Kicked m_kicked[3];
     int m_queued = 0;
     uint8_t m_primType = 0;
 

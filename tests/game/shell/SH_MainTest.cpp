@@ -2680,12 +2680,18 @@ TEST_F(shMainTest, TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel)
         EXPECT_NE(trace.find("ovCutSceneSystem -- Loading Script:  \"levels/demo/demo.cs\""), std::string::npos);
         int start = 0;
         int end = 0;
-        const size_t startAt = trace.find("ovCutSceneSystem -- step ");
+        // The script's commands are traced between the two.
+        const size_t startAt = trace.find(": a cut-scene starts");
         ASSERT_NE(startAt, std::string::npos);
-        ASSERT_EQ(std::sscanf(trace.c_str() + startAt, "ovCutSceneSystem -- step %d: a cut-scene starts", &start), 1);
-        const size_t endAt = trace.find("ovCutSceneSystem -- step ", startAt + 1);
+        ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovCutSceneSystem -- step ", startAt),
+                              "ovCutSceneSystem -- step %d: a cut-scene starts", &start),
+                  1);
+        const size_t endAt = trace.find(": a cut-scene ends", startAt);
         ASSERT_NE(endAt, std::string::npos);
-        ASSERT_EQ(std::sscanf(trace.c_str() + endAt, "ovCutSceneSystem -- step %d: a cut-scene ends", &end), 1);
+        ASSERT_EQ(std::sscanf(trace.c_str() + trace.rfind("ovCutSceneSystem -- step ", endAt),
+                              "ovCutSceneSystem -- step %d: a cut-scene ends", &end),
+                  1);
+        EXPECT_TRUE(InOrder(trace.substr(startAt, endAt - startAt), {": command \"PlayerWeapon\" \"Upgrade\""}));
         EXPECT_GT(start, 621) << "the cut-scene starts after the last walk";
         EXPECT_NEAR(end - start, 87, 3);
         auto barsShown = [&](int step) { return LetterboxBarsShown(2 * step + 332); };
@@ -3508,6 +3514,119 @@ TEST_F(shMainTest, TheZivuvodScriptFightsTheShortAndTallBrothersToTheirDeaths)
     }
 }
 
+// The reactor core arena held from the core's edge: its second pad script picks the "Zivuvod" section too,
+// but the player steps to the upper deck's inner edge in segment 5 and holds his ground there. The short
+// brother's runs then meet his logic zones for that segment: zone 10 and zone 6 tumble him out of his run,
+// turn him to the player, leap him aside to attack and leap him back before he runs off (the first leap
+// left, the second right first), and zone 1 runs him to its jump point and leaps him left and right
+// about it with an attack between. Each leap carries him sideways, each attack fires the short gun, and
+// the player lives to the end. Under the sanitizers the first 300 steps, to zone 10's attack.
+TEST_F(shMainTest, TheShortZivuvodBrotherTumblesAndLeapsThroughHisZonesAsThePlayerHoldsTheCoreEdge)
+{
+    const bool sanitized = c_sanitizedBuild;
+    const fs::path disc = ArenaDisc("Zivuvod", 950, 300);
+    std::string trace;
+    ASSERT_EQ(RunProgram("script:" + ArenaPad("zivuvodzones").string(), trace, disc), 0) << trace;
+    const std::string zone = "ovZivuvodLogicZone -- step ";
+    const std::vector<std::string> zones = {
+        "page \"orv.ini\", section \"Zivuvod\"",
+        "ovCreatureZivuvodShort -- step 25: \"Fight\"",
+        "step 232: zone 10 at (21.10, 1.10) applies to (Marrow ID: 2) at (",
+        "the player in segment 5",
+        "(Marrow ID: 2) tumbles left at",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps right at",
+        "(Marrow ID: 2) attacks at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) runs to its escape at",
+        "zone 6 at (20.70, -17.60) applies to (Marrow ID: 2)",
+        "(Marrow ID: 2) tumbles right at",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) attacks at",
+        "(Marrow ID: 2) leaps right at",
+        "(Marrow ID: 2) runs to its escape at",
+        "zone 1 at (18.50, -20.40) applies to (Marrow ID: 2)",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) attacks at",
+        "(Marrow ID: 2) leaps right at",
+        "(Marrow ID: 2) turns to its escape at",
+        "(Marrow ID: 2) leaps left at",
+        "(Marrow ID: 2) attacks at"};
+    EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(zones, 8) : zones)) << trace;
+
+    // The player stood at the inner edge (16, -8) of segment 5 from step 100 on, and lived.
+    const std::string stands = "ovLevelManager -- step ";
+    int held = 0;
+    for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+    {
+        int step = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        float health = 0.0f;
+        if (std::sscanf(trace.c_str() + at + stands.size(),
+                        "%d: the player stands at (%f, %f, %*f) facing %*f, its body %*f, with health %f", &step, &x,
+                        &y, &health) != 4)
+            continue;
+        EXPECT_GT(health, 0.0f) << "step " << step;
+        if (step < 100)
+            continue;
+        EXPECT_LT(std::hypot(x - 16.0f, y + 8.0f), 0.5f) << "step " << step;
+        ++held;
+    }
+    EXPECT_GE(held, sanitized ? 30 : 160);
+
+    // Each leap moves him sideways from where it starts to where the zone's next move finds him, and each
+    // attack fires the short gun within a second.
+    struct Move
+    {
+        int step;
+        std::string what;
+        float x, y;
+    };
+    std::vector<Move> moves;
+    for (size_t at = trace.find(zone); at != std::string::npos; at = trace.find(zone, at + 1))
+    {
+        const size_t end = trace.find('\n', at);
+        const std::string line = trace.substr(at + zone.size(), end - at - zone.size());
+        const size_t by = line.find("(Marrow ID: 2) ");
+        const size_t from = line.rfind(" at (");
+        Move move{};
+        if (by == std::string::npos || from == std::string::npos || line.find("applies") != std::string::npos)
+            continue;
+        move.step = std::atoi(line.c_str());
+        move.what = line.substr(by + 15, from - by - 15);
+        ASSERT_EQ(std::sscanf(line.c_str() + from + 5, "%f, %f", &move.x, &move.y), 2) << line;
+        moves.push_back(move);
+    }
+    const std::string volley = "ovActorWeapon -- (Marrow ID: 2) fires ZivuvodShortGun in step ";
+    int leaps = 0;
+    int attacks = 0;
+    for (size_t i = 0; i + 1 < moves.size(); ++i)
+    {
+        const Move& m = moves[i];
+        if (m.what.rfind("leaps", 0) == 0)
+        {
+            EXPECT_GT(std::hypot(moves[i + 1].x - m.x, moves[i + 1].y - m.y), 1.0f) << m.what << " in step " << m.step;
+            ++leaps;
+        }
+        if (m.what == "attacks")
+        {
+            bool fired = false;
+            for (size_t at = trace.find(volley); at != std::string::npos && !fired; at = trace.find(volley, at + 1))
+            {
+                const int step = std::atoi(trace.c_str() + at + volley.size());
+                fired = step >= m.step && step < m.step + 30;
+            }
+            EXPECT_TRUE(fired) << "the attack in step " << m.step;
+            ++attacks;
+        }
+    }
+    EXPECT_GE(leaps, sanitized ? 1 : 7);
+    EXPECT_GE(attacks, sanitized ? 0 : 3);
+}
+
 // The Mutant's tunnel arena as ./test plays it: its pad script picks the "Mutant" section, which plays the
 // arena as sub-level 13, and fires down the tunnel at the Mutant's head until its death event. The trace
 // names its seven stages in order, the modes its stages start (eye rays, spits, the dual zap and
@@ -3844,6 +3963,9 @@ TEST_F(shDezevArenaTest, TheScriptFightsTheDezevThroughARotationToItsDeathScene)
         "ovActorDezev -- \"DezevDeadEvent\" in step ",
         "ovActorDezev -- the cut-scene calls \"BeginDeath\"",
         "ovActorDezev -- the cut-scene calls \"Die\"",
+        "ovActorDezev -- the cut-scene calls \"Recover\"",
+        "ovActorDezev -- the cut-scene calls \"Point\"",
+        "ovActorDezev -- the cut-scene calls \"Unpoint\"",
         "ovActorDezev -- the cut-scene calls \"Talk\"",
         "ovActorDezev -- the cut-scene calls \"Slump\""};
     EXPECT_TRUE(InOrder(trace, sanitized ? FirstOf(fight, 7) : fight)) << trace;
@@ -5047,10 +5169,15 @@ std::vector<GalleryPoint> OnScreenPoints(const std::string& trace, const std::st
 // shatter what is left of it. Turning, he fires at the ring of scenery round him: the garbage spills, the
 // chair spins, the drawer slides out, the speaker blows out; last he cycles to the plasma torch and holds
 // its fire. The captures show each pane shattering and the missiles' impacts where the trace puts them.
-// Under the sanitizers the first 300 steps, which hold all of it.
+// Then, crouched, he turns round to the scenery behind the start with the bolt: the vent, the box stack and the
+// crate break, the car behind them rocks under its hits until it explodes, which the captures show taking its
+// cabin away, and the computer beyond sizzles into its burnt scene. Standing up, he walks out over the pads
+// behind the start, which set the machinery beyond going: a lift crane lowers a Skrag, a barrier bursts, doors
+// lock and unlock, trains come and go, a lift rises, a beacon stops turning; at the walk's end he fires the torch at the wall ahead, which
+// smoulders. Under the sanitizers the first 300 steps, which hold all of it but the turn round and the walk.
 TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
 {
-    const fs::path disc = ArenaDisc("Scenery", 400, 300);
+    const fs::path disc = ArenaDisc("Scenery", 1000, 300);
     const fs::path pad = ArenaPad("scenery");
     std::string trace;
     const fs::path mix = m_top / "mix.wav";
@@ -5147,6 +5274,106 @@ TEST_F(shMainTest, TheSceneryScriptFiresWycksWeaponsThroughGlassAndScenery)
         const double before = power(shot - 12, shot - 2, hertz);
         EXPECT_GT(power(from, from + 15, hertz), 10.0 * before + 1000.0) << before;
     }
+
+    // The scenery behind the start, placed with the rest and out of the missiles' way: none of it is hit before
+    // the player turns round to it with the bolt.
+    EXPECT_TRUE(InOrder(
+        trace, {"ovIncidentalScene -- places \"vent\" at (-2.638, -3.268, 0.000), hit by \"DemolishSquareVent\"",
+                "ovIncidentalScene -- places \"crate\" at (-3.641, -2.093, 0.000), hit by \"Demolish\"",
+                "ovIncidentalScene -- places \"cone\" at (-1.866, -2.088, 0.000), hit by \"FastSkeeter\"",
+                "ovIncidentalScene -- places \"computer\" at (-3.235, 2.679, 0.000), hit by \"ComputerSizzle\"",
+                "ovIncidentalScene -- places \"gumball\" at (-2.399, 1.443, 0.000), hit by \"GumballMachine\"",
+                "ovIncidentalScene -- places \"rubble\" at (-2.749, 0.533, 0.000), hit by \"BuildingRubble\"",
+                "ovIncidentalObjectStreamlined_Car -- a car at (-5.30, 0.00, 0.00) stands on 4 wheels, 3 pieces"}));
+    if (c_sanitizedBuild)
+        return;
+    const size_t bolt = trace.find("ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 0 in step ");
+    ASSERT_NE(bolt, std::string::npos);
+    EXPECT_EQ(trace.rfind("ovIncidentalCollisionLogic_Demolish -- ", bolt), std::string::npos);
+    EXPECT_TRUE(InOrder(trace.substr(bolt),
+                        {"ovIncidentalCollisionLogic_Demolish -- \"vent\" breaks into 2 parts at (-2.638, -3.268, ",
+                         "ovIncidentalCollisionLogic_Demolish -- \"boxes\" breaks into 2 parts at (-3.235, -2.679, ",
+                         "ovIncidentalCollisionLogic_Demolish -- \"crate\" breaks into 1 parts at (-3.641, -2.093, ",
+                         "ovIncidentalObjectStreamlined_Car -- the car at (-5.30, 0.00, 0.00) explodes into 3 pieces",
+                         "the incidental \"D1_computer\" at (-3.23, 2.68, 0.00) moves still"}));
+    // Twenty hits, each at least 0.45 s after the last: the car stands through the first ten seconds of bolts.
+    const int explodes = stepOf("ovIncidentalObjectStreamlined_Car -- the car at (-5.30, 0.00, 0.00) explodes");
+    const int firstBolt = stepOf("ovPlayerCreature -- (Marrow ID: 1) fires weapon 0 at level 0 in step ");
+    EXPECT_EQ(Occurrences(trace, " explodes into 3 pieces"), 1u);
+    EXPECT_GT(explodes, firstBolt + 20 * 13) << firstBolt;
+    // The car's red cabin above its traced place in the last capture before it explodes, gone in the captures
+    // after (the camera stands still meanwhile).
+    const std::string carAt = "its part \"Car_Body\" at (-5.30, 0.00, 0.00) shows at (";
+    const size_t lastSeen = trace.rfind(carAt);
+    ASSERT_NE(lastSeen, std::string::npos);
+    float carX = 0.0f;
+    float carY = 0.0f;
+    ASSERT_EQ(std::sscanf(trace.c_str() + lastSeen + carAt.size(), "%f, %f", &carX, &carY), 2);
+    const auto cabin = [&](int step)
+    {
+        const int refresh = (presses.front() + 2 * (step - shot + 3) + 5) / 10 * 10;
+        return CapturedPixels(refresh, static_cast<int>(carX) - 100, static_cast<int>(carY) - 100,
+                              static_cast<int>(carX) + 100, static_cast<int>(carY) - 55,
+                              [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; });
+    };
+    EXPECT_GT(cabin(explodes - 5), 1000);
+    EXPECT_LT(cabin(explodes + 25), 50);
+
+    // Last he walks out over the pads behind the start, each firing its event once as he comes on it, and
+    // the machinery beyond answers: the barrier bursts, the alien train, sent to its end, crashes.
+    const std::string padFires = "ovIncidentalObjectStreamlined_Trigger -- \"IncidentalInfo_";
+    EXPECT_EQ(trace.rfind(padFires, trace.find("the car at (-5.30, 0.00, 0.00) explodes")), std::string::npos);
+    std::vector<std::string> fired;
+    for (const char* event : {"MoveLift1", "DoorLock", "BarrierDown", "TrainOneIn", "TrainIn", "MoveLift", "SwingUnlock",
+                              "BeaconOff", "DoorUnlock", "TrainEarlyOut", "TrainOneOut", "TrainReset", "SwingLock"})
+    {
+        fired.push_back(std::string("\" fires \"") + event + "\"");
+        EXPECT_EQ(Occurrences(trace, fired.back()), 1u) << event;
+    }
+    EXPECT_TRUE(InOrder(trace, fired));
+    EXPECT_TRUE(InOrder(trace, {"fires \"BarrierDown\"",
+                                "SpawnDebris -- \"barrier\" bursts into 3 pieces at (-9.000, 3.000, 0.000)"}));
+    // The lift crane's event makes its spawner give up a Skrag, which the crane lowers on its hook and which
+    // then charges the player.
+    EXPECT_TRUE(InOrder(trace, {"fires \"MoveLift1\"",
+                                "ovCreatureSystem -- (Marrow ID: 6) takes \"ovActorSkrag\" from the pool at (-11.000, "
+                                "-2.000, 0.000)",
+                                "ovIncidentalObjectStreamlined_LiftCrane -- \"IncidentalInfo_1\" lowers a creature on "
+                                "lift 1",
+                                "ovCreatureSkrag -- (Marrow ID: 6) charges from "}));
+    EXPECT_TRUE(InOrder(trace, {"fires \"TrainIn\"", "fires \"TrainEarlyOut\"",
+                                "ovIncidentalObjectStreamlined_AlienTrain -- \"IncidentalInfo_1\" crashes at "}));
+    // The beacon, drawn through its actor: its yellow head above its traced place in the last capture.
+    const std::string beaconAt = "its part \"beacon\" at (-7.00, 13.00, 0.00) shows at (";
+    const size_t beacon = trace.rfind(beaconAt);
+    ASSERT_NE(beacon, std::string::npos);
+    float beaconX = 0.0f;
+    float beaconY = 0.0f;
+    ASSERT_EQ(std::sscanf(trace.c_str() + beacon + beaconAt.size(), "%f, %f", &beaconX, &beaconY), 2);
+    int beaconStep = -1;
+    std::sscanf(trace.c_str() + trace.rfind("ovLevelManager -- step ", beacon), "ovLevelManager -- step %d",
+                &beaconStep);
+    const int last = (presses.front() + 2 * (beaconStep - shot + 3) + 5) / 10 * 10 - 10;
+    EXPECT_GT(CapturedPixels(last, static_cast<int>(beaconX) - 40, static_cast<int>(beaconY) - 150,
+                             static_cast<int>(beaconX) + 40, static_cast<int>(beaconY),
+                             [](int r, int g, int b) { return r > 200 && g > 160 && b < 90; }),
+              100);
+    // At the end of the walk the wall stands 3 ahead, within the torch's reach: cycled to it, he fires it at
+    // the wall, and its smoke rises over the wall's top, where the sky was black before.
+    const size_t stream = trace.find("ovQuinPlasmaTorchWeapon -- a stream starts at ", trace.find("fires \"TrainReset\""));
+    ASSERT_NE(stream, std::string::npos);
+    int streamStep = -1;
+    std::sscanf(trace.c_str() + trace.find(" in step ", stream), " in step %d", &streamStep);
+    const auto smoke = [&](int step)
+    {
+        const int refresh = (presses.front() + 2 * (step - shot + 3) + 5) / 10 * 10;
+        return CapturedPixels(refresh, 215, 5, 330, 60, [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; });
+    };
+    EXPECT_EQ(smoke(streamStep - 5), 0);
+    EXPECT_GT(smoke(streamStep + 30), 1000);
+    // The gate beside the walk's end opens for the player within 5 of it.
+    EXPECT_NE(trace.find("the incidental \"gate\" at (-8.00, 12.50, 0.00) moves under \"AutomaticDoor_5m\""),
+              std::string::npos);
 }
 
 // The nest as ./test plays it: the pad script picks the "Nest" section, the test arena's floor and wall as the
@@ -5605,7 +5832,7 @@ TEST_F(shMainTest, TheRangeScriptFiresQuinsWeaponsAtSkragsAndStrongGlass)
 TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothSectors)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc("Sector", 500, 300);
+    const fs::path disc = ArenaDisc("Sector", 560, 300);
     const fs::path pad = ArenaPad("sector");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5668,12 +5895,15 @@ TEST_F(shMainTest, TheSectorScriptFightsThroughThePortalDestroysItAndClearsBothS
     EXPECT_EQ(trace.find("ovLevelManager -- step " + std::to_string(closeStep + 5) + ": the portal"),
               std::string::npos);
     // The second sector's Skrag and Riduri: the Riduri shoots its clip of two at the player, hitting it, and
-    // squats; both die, and the sector is clear.
+    // squats; the player holds its fire, the Riduri stands up and shoots again; both die, and the sector is
+    // clear.
     EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 7) dies in step ",
                                 "ovCreatureSystem -- (Marrow ID: 7) returns \"ovActorSkrag\" to the pool"}));
     EXPECT_TRUE(InOrder(trace, {"ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
                                 "ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
                                 "ovAiModeSquatAttack -- (Marrow ID: 8) squats in step ",
+                                "ovAiModeSquatAttack -- (Marrow ID: 8) stands up in step ",
+                                "ovActorWeapon -- (Marrow ID: 8) fires RiduriLaser in step ",
                                 "ovCreatureAi2 -- (Marrow ID: 8) dies in step ",
                                 "ovCreatureSectorGenerator -- (Marrow ID: 6) finds sector 1 clear in step ",
                                 "ovCreatureSystem -- (Marrow ID: 8) returns \"ovActorRiduri2\" to the pool"}));
@@ -5725,13 +5955,14 @@ int StepOf(const std::string& trace, const std::string& line)
 // patrol's walk along its beat), its death and its body's return, the next coming only after it. The leaps
 // carry the body to that side and back, the fan of suppressing shots crosses the line of fire from one side
 // to the other, the walkers die at their firing node, the patrols walk their beat until the bolts wake
-// them; the first two throw a health and a weapon pick-up where they die, the player lives to the end, and
+// them (the Drepp's flies it, taking off and landing), the last walks to a node that takes it out of play;
+// the first two throw a health and a weapon pick-up where they die, the player lives to the end, and
 // the captures show the first Riduri where the trace puts it as it leaps out. Under the sanitizers the first
 // 300 steps, to the first Riduri's return.
 TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
 {
     const bool sanitized = c_sanitizedBuild;
-    const fs::path disc = ArenaDisc("Ambush", 6250, 300);
+    const fs::path disc = ArenaDisc("Ambush", 6600, 300);
     const fs::path pad = ArenaPad("ambush");
     std::string trace;
     ASSERT_EQ(RunProgram("script:" + pad.string(), trace, disc), 0)
@@ -5793,6 +6024,14 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
                                  "ovAiModeGotoNextNode -- (Marrow ID: 128) walks from node 313 to node 314 in step "}},
         {129, "ovActorZevodivivu", {"ovAiModePatrolMain -- (Marrow ID: 129) patrols from node 315 in step ",
                                     "ovAiModeGotoNextNode -- (Marrow ID: 129) walks from node 315 to node 316 in step "}},
+        {130, "ovActorDrepp", {"ovAiModePatrolMain -- (Marrow ID: 130) patrols from node 317 in step ",
+                               ": (Marrow ID: 130) takes off at (", ": (Marrow ID: 130) flies at (",
+                               ": (Marrow ID: 130) lands at (",
+                               "ovAiModeGotoNextNode -- (Marrow ID: 130) walks from node 318 to node 317 in step ",
+                               ": (Marrow ID: 130) takes off at (", ": (Marrow ID: 130) flies at ("}},
+        {131, "ovActorRiduri2", {"ovAiModeActivationSquatStart -- (Marrow ID: 131) stands up from its crouch in step ",
+                                 "ovAiModeGotoNextNode -- (Marrow ID: 131) walks from node 131 to node 319 in step ",
+                                 "ovAiModeDie -- (Marrow ID: 131) leaves play in step "}},
     };
     EXPECT_TRUE(InOrder(trace, {"page \"orv.ini\", section \"Ambush\"", "ovCreatureSpawner -- (Marrow ID: 2) in play with "}));
     std::string before = "ovCreatureSpawner -- (Marrow ID: 2) in play with ";
@@ -5802,8 +6041,16 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
         const std::string id = "(Marrow ID: " + std::to_string(s.id) + ")";
         std::vector<std::string> lines = {before, "ovCreatureSystem -- " + id + " takes \"" + s.body + "\" from the pool"};
         lines.insert(lines.end(), s.option.begin(), s.option.end());
-        lines.insert(lines.end(), {"ovCreatureAi2 -- " + id + " dies in step ",
-                                   "ovCreatureSystem -- " + id + " returns \"" + s.body + "\" to the pool"});
+        // One that leaves play at its node goes unhurt and without a death.
+        const bool leaves = s.option.back().find("leaves play") != std::string::npos;
+        if (leaves)
+        {
+            EXPECT_EQ(trace.find("ovActorSimple -- " + id + " is hit"), std::string::npos);
+            EXPECT_EQ(trace.find("ovCreatureAi2 -- " + id + " dies in step "), std::string::npos);
+        }
+        else
+            lines.push_back("ovCreatureAi2 -- " + id + " dies in step ");
+        lines.push_back("ovCreatureSystem -- " + id + " returns \"" + s.body + "\" to the pool");
         EXPECT_TRUE(InOrder(trace, lines));
         before = lines.back();
         if (sanitized)
@@ -5866,6 +6113,29 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
     }
     EXPECT_TRUE(InOrder(trace, {"ovCreatureAi2 -- (Marrow ID: 101) dies in step ",
                                 ": the weapon pick-up (Marrow ID: 101) shows at ("}));
+    // The Drepp's patrol flies: unhurt, it rises off the floor as it takes off and flies along its beat
+    // from its far end (y 8) towards the other, before the bolts wake it.
+    {
+        const std::string stands = "the ovCreatureDrepp (Marrow ID: 130) with health 50.0 stands at (";
+        float highest = 0.0f;
+        float nearest = 8.0f;
+        for (size_t at = trace.find(stands); at != std::string::npos; at = trace.find(stands, at + 1))
+        {
+            float x = 0.0f;
+            float y = 0.0f;
+            float z = 0.0f;
+            ASSERT_EQ(std::sscanf(trace.c_str() + at + stands.size(), "%f, %f, %f)", &x, &y, &z), 3);
+            highest = std::max(highest, z);
+            nearest = std::min(nearest, y);
+        }
+        EXPECT_GT(highest, 0.15f);
+        EXPECT_LT(nearest, 6.0f);
+        const std::string flight = "ovMoveTakeOffLand -- step ";
+        const size_t flies = trace.find(": (Marrow ID: 130) flies at (");
+        ASSERT_NE(flies, std::string::npos);
+        const int flying = std::atoi(trace.c_str() + trace.rfind(flight, flies) + flight.size());
+        EXPECT_GT(StepOf(trace, "ovActorSimple -- (Marrow ID: 130) is hit for "), flying);
+    }
     // The fan of suppressing fire crosses the line of fire: its shots pass the player's side of the floor
     // (x 1 to 3) on both sides of it.
     const int fanFrom = StepOf(trace, "ovAiModeSuppressingFire -- (Marrow ID: 102) fires shot 1 of 5");
@@ -5922,9 +6192,10 @@ TEST_F(shMainTest, TheAmbushScriptFightsEachGunnerThroughItsActionOption)
 // The Queen's arena as ./test plays it: its pad script picks the "Queen" section, which plays her roof as
 // sub-level 18 with the player locked on to her, and fires at her face. The trace names her taking her
 // body, her tentacles firing at the player and hitting it, each hit on her face with her health falling by
-// it, her stages in order to her slip, "StartQueenDeathCinema", the cinema taking her and her body's
-// return; the captures show her purple skin where the trace puts her and a tentacle's shot glowing where
-// the trace puts it. Under the sanitizers the first 300 steps, to her first tentacle volley.
+// it, her stages in order to her slip, "StartQueenDeathCinema", the cinema taking her, its commands and its
+// thread run again, and her body's return; the captures show her purple skin where the trace puts her, a
+// tentacle's shot glowing where the trace puts it, the cinema's ball of fire and its flash of her colour.
+// Under the sanitizers the first 300 steps, to her first tentacle volley.
 TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
 {
     const bool sanitized = c_sanitizedBuild;
@@ -5969,6 +6240,31 @@ TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
     EXPECT_LT(health, 0.1f);
     EXPECT_EQ(Occurrences(trace, queen + "is taken by a cut-scene"), 1u);
 
+    // The death cinema runs its commands in order: the skip off, the weapon locked, her body taken, the
+    // throes' gloop, fire and shakes, run again twice by the script, the player's poses (Quin's own among
+    // them) and the flash, then the scene ends before her body goes back.
+    const std::string command = "ovCutSceneSystem -- step ";
+    const auto run = [](const char* target, const char* function)
+    { return std::string(": command \"") + target + "\" \"" + function + "\""; };
+    std::vector<std::string> cinema = {"a cut-scene starts", run("this", "EnableEarlyOut"), run("PlayerWeapon", "Lock"),
+                                       run("queen", "DoCutscene"), queen + "is taken by a cut-scene",
+                                       run("GloopEffect", "QueenGloop"), run("Explosions", "Generic"),
+                                       run("Explosions", "CamShake1"), run("Explosions", "CamShake2")};
+    for (int again = 0; again < 2; ++again)
+        for (const std::string& line : {run("this", "ResetThread"), std::string(": thread \"Throes\" starts again"),
+                                        run("GloopEffect", "QueenGloop"), run("Explosions", "CamShake2")})
+            cinema.push_back(line);
+    for (const char* pose : {"TalkArmsDown", "TalkArmsFolded", "Communicate", "PushButton", "DiveRoll",
+                             "LandFromRoll", "WatchMegaPhone", "ChaseHim"})
+        cinema.push_back(run("hero", pose));
+    for (const std::string& line : {run("Explosions", "ScreenFlash"), std::string("a cut-scene ends"),
+                                    run("queen", "Return"),
+                                    std::string("ovCreatureSystem -- (Marrow ID: 2) returns \"ovActorQueen\"")})
+        cinema.push_back(line);
+    EXPECT_TRUE(InOrder(trace, cinema)) << trace.substr(trace.find("StartQueenDeathCinema"), 6000);
+    EXPECT_EQ(Occurrences(trace, run("GloopEffect", "QueenGloop")), 3u);
+    EXPECT_EQ(Occurrences(trace, "a cut-scene starts"), 1u);
+
     // A tentacle's shot glows where the trace puts it.
     const std::vector<int> presses = LevelFirePresses(pad);
     ASSERT_FALSE(presses.empty());
@@ -5984,6 +6280,36 @@ TEST_F(shMainTest, TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema)
                               seen),
               1)
         << "of " << seen << " captures with a shot in view";
+
+    // The first throe's ball of fire lights much of the picture, and the flash fills it with her colour
+    // (0.33, 0.55, 0.6) for a moment; the quiet poses between the last throe and the flash show neither.
+    const auto stepOf = [&](const std::string& line)
+    {
+        const size_t at = trace.find(line);
+        return at == std::string::npos ? -1 : std::atoi(trace.c_str() + trace.rfind(command, at) + command.size());
+    };
+    const int start = stepOf(run("GloopEffect", "QueenGloop"));
+    const int flash = stepOf(run("Explosions", "ScreenFlash"));
+    ASSERT_GT(start, 0);
+    ASSERT_GT(flash, start + 50);
+    const auto most = [&](int from, int to, auto match)
+    {
+        int found = 0;
+        for (int step = from; step < to; step += 5)
+        {
+            const std::string name = GalleryCapture(m_top / "capture", presses.front(), shot, step).filename().string();
+            found = std::max(found, CapturedPixels(std::atoi(name.c_str() + 5), 0, 0, 1024, 1024, match));
+        }
+        return found;
+    };
+    const auto lit = [](int r, int g, int b) { return r + g + b > 600; };
+    const auto hers = [](int r, int g, int b)
+    { return std::abs(r - 84) + std::abs(g - 140) + std::abs(b - 153) < 60; };
+    const int litQuiet = most(start + 45, flash, lit);
+    EXPECT_GT(most(start, start + 15, lit), 8 * litQuiet) << litQuiet << " lit between";
+    const int hersQuiet = most(start + 45, flash, hers);
+    EXPECT_LT(hersQuiet, 2000);
+    EXPECT_GT(most(flash, flash + 15, hers), 100000) << hersQuiet << " of her colour between";
 }
 
 TEST_F(shMainTest, TheInGameMenusPauseAskToQuitStayResumeAndHoldForAPulledPad)
@@ -6766,6 +7092,57 @@ TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
                          "ovUISystem -- \"MemGameScreen\" moves in (title/00title)",
                          "shGameShell -- ovUITitle ended with state 1", "main() -- platform shut down"}));
     EXPECT_FALSE(fs::exists(a));
+}
+
+TEST_F(shMainTest, TheSavesSectionGoesBackFromALoadOnAPulledCardAndFromAFullCard)
+{
+    // Position A made as above; its load with the card pulled at the 98th request fails and goes back
+    // through the selection to the card check, whose way out ends the title. Then the card left with 21 KB
+    // free: the start-up check asks for a card with room twice (checked again, then gone on without), the
+    // new game in B finds no room and goes back, and A loads.
+    for (const char* port : {"card0", "card1"})
+        fs::create_directories(m_top / "cards" / port);
+    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    const fs::path scripts = fs::path(ORV_SOURCE_DIR) / "tools" / "frontend";
+    auto run = [&](const std::string& script, const std::string& settings = {})
+    {
+        std::string trace;
+        EXPECT_EQ(RunProgram("script:" + script, trace, {}, settings), 0) << trace;
+        EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+        return trace;
+    };
+    {
+        std::ifstream in(scripts / "saves-new.pad");
+        std::ofstream out(m_top / "saves-a.pad");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("690 ", 0) != 0 && line.rfind("694 ", 0) != 0)
+                out << line << "\n";
+    }
+    EXPECT_TRUE(InOrder(run((m_top / "saves-a.pad").string()),
+                        {"ovScreenTitMemGameNewGame -- the new game \"A\" is saved in position 0"}));
+    const std::string title = " moves in (title/00title)";
+    EXPECT_TRUE(InOrder(run((scripts / "saves-pulled.pad").string(), "ORV_CARD_PULL=1:98"),
+                        {"ovScreenTitMemGameLoading -- loading position A",
+                         "ovScreenTitMemGameLoading -- position A: loading failed", "\"MemGameScreen\"" + title,
+                         "\"MemCardScreen\"" + title, "shGameShell -- ovUITitle ended with state 1",
+                         "main() -- platform shut down"}));
+
+    std::ofstream(m_top / "cards" / "card0" / ".card") << "present 1\nformatted 1\ncapacity 60\n";
+    const std::string trace = run((scripts / "saves-full.pad").string());
+    const std::string boot = "ovScreenTitMemCardBootSpaceCheck -- \"STR_InsertCardWithSpace\" shown";
+    EXPECT_TRUE(InOrder(trace, {"memory card port 1: " + (m_top / "cards" / "card0").string() + ", formatted, 21 KB free",
+                                "\"MemCardBootSpaceCheckScreen\"" + title, boot, boot,
+                                "\"EuropeLegalInfoScreen\"" + title, "\"MemCardScreen\"" + title,
+                                "\"MemGameScreen\"" + title, "\"MemCardSpaceCheckScreen\"" + title,
+                                "ovScreenTitMemCardSpaceCheck -- \"STR_NoSpaceSlot1\" shown",
+                                "\"MemGameScreen\"" + title, "\"MemGameLoadOrDeleteScreen\"" + title,
+                                "ovScreenTitMemGameLoading -- position A loaded",
+                                "shGameShell -- ovUITitle ended with state 1"}))
+        << trace;
+    // Each check shows the message once and waits for its answer.
+    EXPECT_EQ(Occurrences(trace, boot), 2u);
+    EXPECT_EQ(trace.find("\"MemGameNameEntryScreen\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_top / "cards" / "card0" / "BESLES-99902-ORVC-B"));
 }
 
 namespace

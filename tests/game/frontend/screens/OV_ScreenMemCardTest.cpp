@@ -435,6 +435,13 @@ TEST_F(ovScreenMemCardSpaceCheckTest, WithoutACardCheckingAgainStartsAtPortOneAn
     EXPECT_EQ(Sounds(), SoundList{ovSoundList::UI_Select});
     EXPECT_LE(screen.GetSpaceState(), ovScreenTitMemCardBootSpaceCheck::State_Port1Type);
     EXPECT_FALSE(Visible("MemCardBootSpaceCheckScreen", "InsufficientSpaceText"));
+    // Still without a card the check ends on the message again, which waits for the next answer.
+    ASSERT_TRUE(StepUntil(message));
+    for (int i = 0; i < 10; ++i)
+        Step();
+    EXPECT_TRUE(message());
+    EXPECT_TRUE(Sounds().empty());
+    Choose(*screen.GetMenu(), 0);
     // A card put in meanwhile is found.
     Card(0, "");
     EXPECT_TRUE(StepUntilScreen("EuropeLegalInfoScreen"));

@@ -90,6 +90,61 @@ TEST_F(gsSynthesizerTest, VerticesAssembleByPrimitiveType)
     }
 }
 
+// Vertices waiting for their primitive keep the attributes and fog of their own kicks, drawn or not,
+// through a saved state restored elsewhere.
+TEST_F(gsSynthesizerTest, WaitingVerticesKeepTheirKicksAttributesThroughASavedState)
+{
+    m_gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP);
+    const uint64_t colours[] = {0x3F80000011121314ull, 0x4000000021222324ull, 0x4040000031323334ull,
+                                0x4080000041424344ull};
+    m_gs->WriteRegister(gs::RGBAQ, colours[0]);
+    m_gs->WriteRegister(gs::XYZF3, 0xAA00000500000001ull); // fog 0xAA, z 5 (24 bits), x 1
+    m_gs->WriteRegister(gs::RGBAQ, colours[1]);
+    m_gs->WriteRegister(gs::ST, 0x3F0000003E800000ull);
+    Vertex(2, false);
+    m_gs->WriteRegister(gs::RGBAQ, colours[2]);
+    Vertex(3); // draws 1, 2, 3
+    m_gs->WriteRegister(gs::RGBAQ, colours[3]);
+    Vertex(5, false); // the strip keeps 3 and 5
+    gsSynthesizerState state;
+    m_gs->SaveState(state);
+    EXPECT_EQ(state.queued, 2);
+    EXPECT_EQ(state.queue[0].x, 3);
+    EXPECT_EQ(state.queue[0].r, 0x34);
+    EXPECT_EQ(state.queue[0].s, 0.25f);
+    EXPECT_EQ(state.queue[0].t, 0.5f);
+    EXPECT_EQ(state.queue[1].x, 5);
+    EXPECT_EQ(state.queue[1].r, 0x44);
+    EXPECT_EQ(state.queue[1].q, 4.0f);
+    EXPECT_EQ(state.queue[1].fog, 0xAA);
+
+    gsTest::RecordingHook hook;
+    gsSynthesizer other(*m_memory, m_privileged.get());
+    other.SetDrawHook(&hook);
+    other.RestoreState(state);
+    other.WriteRegister(gs::RGBAQ, colours[0]);
+    other.WriteRegister(gs::XYZ2, 6);
+    ASSERT_EQ(m_hook.m_primitives.size(), 1u);
+    ASSERT_EQ(hook.m_primitives.size(), 1u);
+    const gsVertex* first = m_hook.m_primitives[0].vertices;
+    EXPECT_EQ(first[0].z, 5u);
+    EXPECT_EQ(first[0].fog, 0xAA);
+    EXPECT_EQ(first[0].g, 0x13);
+    EXPECT_EQ(first[0].s, 0.0f);
+    EXPECT_EQ(first[1].b, 0x22);
+    EXPECT_EQ(first[1].q, 2.0f);
+    EXPECT_EQ(first[1].t, 0.5f);
+    EXPECT_EQ(first[2].a, 0x31);
+    const gsVertex* second = hook.m_primitives[0].vertices;
+    EXPECT_EQ(second[0].x, 3);
+    EXPECT_EQ(second[0].r, 0x34);
+    EXPECT_EQ(second[1].x, 5);
+    EXPECT_EQ(second[1].r, 0x44);
+    EXPECT_EQ(second[2].x, 6);
+    EXPECT_EQ(second[2].r, 0x14);
+    EXPECT_EQ(second[2].q, 1.0f);
+}
+
 TEST_F(gsSynthesizerTest, AttributesComeFromPrmodeWhenPrmodecontSaysSo)
 {
     m_gs->WriteRegister(gs::PRMODE, 0x48); // IIP, ABE

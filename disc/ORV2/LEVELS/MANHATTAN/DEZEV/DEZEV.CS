@@ -1,6 +1,6 @@
 // The Dezev arena's cut-scenes. The intro runs from the level's start, the fight waiting: the Dezev takes
 // its body for the scene, uncloaks, presents its arms and goes back to its fight. "DezevDeadEvent" starts
-// the death: the Dezev dies, talks for two seconds and slumps.
+// the death: the Dezev dies, rises again, points and lowers its arm, talks for two seconds and slumps.
 creature dezev ovActorDezev
 event DezevDeadEvent
 thread Intro
@@ -22,6 +22,12 @@ triggerEvent CutSceneStartEvent
 command dezev BeginDeath
 command dezev Die
 waitTime 1.0
+command dezev Recover
+waitTime 0.5
+command dezev Point
+waitTime 0.5
+command dezev Unpoint
+waitTime 0.5
 command dezev Talk Float(2.0)
 waitTime 2.0
 command dezev Slump
