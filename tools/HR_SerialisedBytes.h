@@ -7,11 +7,11 @@
 #include <string>
 
 // The bytes `serialise(hrSerialiser&)` writes, in the binary or the text form, into a buffer that grows until
-// they fit (64 MiB at most); empty when they do not fit or the serialiser fails.
+// they fit (`most` bytes at most, 64 MiB unless told); empty when they do not fit or the serialiser fails.
 template <typename Serialise>
-std::string hrSerialisedBytes(bool binary, Serialise serialise)
+std::string hrSerialisedBytes(bool binary, Serialise serialise, size_t most = size_t{1} << 26)
 {
-    for (size_t size = 1 << 16; size <= (1u << 26); size *= 2)
+    for (size_t size = 1 << 16; size <= most; size *= 2)
     {
         std::string buffer(size, '\0');
         std::unique_ptr<hrStream> stream;

@@ -14,6 +14,7 @@
 #include "render/scene/SP_SceneManager.h"
 #include "render/scene/SP_SurfaceProperties.h"
 #include "render/scene/ps2/SP_PS2VertexSet.h"
+#include "tools/HR_SerialisedBytes.h"
 
 #include <cctype>
 #include <fstream>
@@ -26,25 +27,19 @@ namespace
 
 constexpr int c_maxFileSize = 1 << 24;
 
-// The prototype set of the scene; false with a message when it does not fit.
+// The prototype set of the scene, in a buffer that grows to fit it (a 16 MiB one at once took half of a test's
+// heap); false with a message when it cannot be written or does not fit in 16 MiB.
 bool WritePrototypes(ovIncidentalScene& scene, bool onlyUsed, std::string& out, kswString& failure)
 {
-    std::string buffer(c_maxFileSize, '\0');
-    hrBinaryMemoryOutputStream stream(buffer.data(), static_cast<int>(buffer.size()));
+    bool written = false;
+    out = hrSerialisedBytes(
+        true, [&](hrSerialiser& serialiser) { written = scene.SerialisePrototypeSet(serialiser, onlyUsed); },
+        c_maxFileSize);
+    if (out.empty())
     {
-        hrSerialiser serialiser(&stream);
-        if (!scene.SerialisePrototypeSet(serialiser, onlyUsed) || !serialiser.Good())
-        {
-            failure = "the prototype set could not be written";
-            return false;
-        }
-    }
-    if (!stream.Good())
-    {
-        failure = "the prototype set is larger than 16 MiB";
+        failure = written ? "the prototype set is larger than 16 MiB" : "the prototype set could not be written";
         return false;
     }
-    out.assign(buffer.data(), static_cast<size_t>(stream.Tell()));
     return true;
 }
 

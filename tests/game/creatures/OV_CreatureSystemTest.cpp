@@ -45,6 +45,9 @@
 #include <utility>
 #include <vector>
 
+namespace creatureSystemTest
+{
+
 namespace
 {
 
@@ -643,3 +646,5 @@ TEST_F(ovCreatureSystemTest, TheDemoLevelsDifficultyChangerPlaysAndAppliesNearTh
 }
 
 } // namespace
+
+} // namespace creatureSystemTest

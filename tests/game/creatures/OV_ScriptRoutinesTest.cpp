@@ -15,6 +15,9 @@
 #include <cmath>
 #include <limits>
 
+namespace scriptRoutinesTest
+{
+
 namespace
 {
 
@@ -118,3 +121,5 @@ TEST(ovScriptRoutinesTest, AnglesAndTurnsFollowTheDirectionAsked)
     EXPECT_EQ(ovScriptRoutines::DistToPlayerSquared(node), 1.0e6f);
     ovPlayerManager::Shutdown();
 }
+
+} // namespace scriptRoutinesTest

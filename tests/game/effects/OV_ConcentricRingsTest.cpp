@@ -20,6 +20,9 @@
 #include <cmath>
 #include <memory>
 
+namespace concentricRingsTest
+{
+
 namespace
 {
 
@@ -392,3 +395,5 @@ TEST_F(ovMechBossBeginExplodeShockwaveTest, RingsCloseInOneAfterAnotherTheLastFi
     EXPECT_EQ(vivizore.m_textureRepeat.x, 3.0f);
     EXPECT_EQ(vivizore.m_textureRepeat.y, 1.0f);
 }
+
+} // namespace concentricRingsTest

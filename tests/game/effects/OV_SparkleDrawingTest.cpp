@@ -29,6 +29,9 @@
 #include <cmath>
 #include <memory>
 
+namespace sparkleDrawingTest
+{
+
 namespace
 {
 
@@ -340,3 +343,5 @@ TEST_F(ovSparkleDrawingTest, WithStateBlocksFlashColoursAreClampedToTheBlocksRan
     EXPECT_FLOAT_EQ(restored.r, 0.5f);
     EXPECT_FLOAT_EQ(restored.a, 0.75f);
 }
+
+} // namespace sparkleDrawingTest

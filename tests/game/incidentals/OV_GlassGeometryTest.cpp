@@ -14,6 +14,9 @@
 #include <initializer_list>
 #include <vector>
 
+namespace glassGeometryTest
+{
+
 namespace
 {
 
@@ -395,3 +398,5 @@ TEST(ovGlassGeometryTest, TheClosestNotchIsTheFirstOfTheNearest)
     ExpectNear(pattern.FindClosestNotch(0, V(1.0f, 0, 0)), V(0.5f, 0, 0));
     ExpectNear(pattern.FindClosestNotch(1, V(1, 1, 1)), V(0, 0, 0));
 }
+
+} // namespace glassGeometryTest

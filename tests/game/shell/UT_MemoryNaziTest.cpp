@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace memoryNaziTest
+{
+
 namespace
 {
 
@@ -202,3 +205,5 @@ TEST_F(utMemoryNaziTest, CrossFoldsTheSelectedAccount)
     EXPECT_TRUE(a->IsExpanded());
     EXPECT_EQ(m_page->GetVisibleRows(), 3);
 }
+
+} // namespace memoryNaziTest

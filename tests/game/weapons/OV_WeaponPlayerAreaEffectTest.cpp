@@ -18,6 +18,9 @@
 #include <fstream>
 #include <sstream>
 
+namespace weaponPlayerAreaEffectTest
+{
+
 namespace
 {
 
@@ -215,3 +218,5 @@ TEST_F(ovWeaponPlayerAreaEffectTest, NoFreeGrenadeNoRequestARequestWithoutOneThr
         m_manager->GetProjectileStore()->GetProjectileAtIndex(i)->SetState(ovProjectileState_InFlight);
     EXPECT_EQ(m_weapon->GetFireRequest(), nullptr);
 }
+
+} // namespace weaponPlayerAreaEffectTest

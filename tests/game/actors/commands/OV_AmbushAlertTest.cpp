@@ -12,6 +12,9 @@
 
 #include <cmath>
 
+namespace ambushAlertTest
+{
+
 namespace
 {
 
@@ -182,3 +185,5 @@ TEST_F(ovAmbushAlertTest, AnAlertWithoutRecordOwnerOrClipIsFatal)
     EXPECT_DEATH((ovTest::FatalToStderr(), ovAlertSimple{&ownerless}), "ovAlertSimple::ovAlertSimple no actorBase\n");
     EXPECT_DEATH((ovTest::FatalToStderr(), ovAlertSimple{&missing}), "ovAlertSimple::ovAlertSimple could not find a controller\n");
 }
+
+} // namespace ambushAlertTest

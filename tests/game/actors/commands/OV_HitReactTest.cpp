@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+namespace hitReactTest
+{
+
 namespace
 {
 
@@ -194,3 +197,5 @@ TEST_F(ovHitReactTest, MissingRecordsOwnersAndClipsAreFatal)
     EXPECT_DEATH((ovTest::FatalToStderr(), ovHitReactVovudedoAnim{&second}),
                  "ovHitReactVovudedoAnim::ovHitReactVovudedoAnim could not find a controller\n");
 }
+
+} // namespace hitReactTest
