@@ -283,6 +283,37 @@ protected:
         return fs::path(ORV_SOURCE_DIR) / "tools" / "arenas" / (name + ".pad");
     }
 
+    // The Saves section's cards: a formatted empty card in port 1, none in port 2.
+    void MakeSavesCards()
+    {
+        for (const char* port : {"card0", "card1"})
+            fs::create_directories(m_top / "cards" / port);
+        std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    }
+
+    // A pad script played with `settings`, ending with 0 and nothing fatal; its trace.
+    std::string PlayToEnd(const fs::path& script, const std::string& settings = {})
+    {
+        std::string trace;
+        EXPECT_EQ(RunProgram("script:" + script.string(), trace, {}, settings), 0) << trace;
+        EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
+        return trace;
+    }
+
+    // Position A made by tools/frontend/saves-new.pad without its move to B.
+    void MakeSavedPositionA()
+    {
+        {
+            std::ifstream in(fs::path(ORV_SOURCE_DIR) / "tools" / "frontend" / "saves-new.pad");
+            std::ofstream out(m_top / "saves-a.pad");
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("690 ", 0) != 0 && line.rfind("694 ", 0) != 0)
+                    out << line << "\n";
+        }
+        EXPECT_TRUE(InOrder(PlayToEnd(m_top / "saves-a.pad"),
+                            {"ovScreenTitMemGameNewGame -- the new game \"A\" is saved in position 0"}));
+    }
+
     // The pixels of the last run's capture at `refresh` within columns [x0, x1) and rows [y0, y1) (clipped
     // to the picture) whose red, green and blue `match` takes.
     template <typename Match>
@@ -7037,29 +7068,12 @@ TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
 {
     // The eleventh section, "Saves": the title's card check takes port 1 (port 2 is empty), then each
     // script of tools/frontend/ works on position A or B; the program ends with the title.
-    for (const char* port : {"card0", "card1"})
-        fs::create_directories(m_top / "cards" / port);
-    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    MakeSavesCards();
     const fs::path scripts = fs::path(ORV_SOURCE_DIR) / "tools" / "frontend";
     const fs::path a = m_top / "cards" / "card0" / "BESLES-99902-ORVC-A";
     const fs::path b = m_top / "cards" / "card0" / "BESLES-99902-ORVC-B";
-    auto run = [&](const std::string& script, const std::string& settings = {})
-    {
-        std::string trace;
-        EXPECT_EQ(RunProgram("script:" + script, trace, {}, settings), 0) << trace;
-        EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
-        return trace;
-    };
-    // Position A made by the new-game script without its move to B, then its options given difficulty 2.
-    {
-        std::ifstream in(scripts / "saves-new.pad");
-        std::ofstream out(m_top / "saves-a.pad");
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("690 ", 0) != 0 && line.rfind("694 ", 0) != 0)
-                out << line << "\n";
-    }
-    EXPECT_TRUE(InOrder(run((m_top / "saves-a.pad").string()),
-                        {"ovScreenTitMemGameNewGame -- the new game \"A\" is saved in position 0"}));
+    // Position A, then its options given difficulty 2.
+    MakeSavedPositionA();
     ASSERT_TRUE(fs::exists(a / "options"));
     {
         std::ifstream in(a / "options", std::ios::binary);
@@ -7077,11 +7091,11 @@ TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
         "ovUISystem -- \"MemGameLoadingScreen\" moves in (title/00title)",
         "ovScreenTitMemGameLoading -- position A loaded: difficulty 2", "shGameShell -- ovUITitle ended with state 1",
         "shGameShell::ExecuteGame() -- 0 play cycles played: quit", "main() -- platform shut down"};
-    EXPECT_TRUE(InOrder(run((scripts / "saves-load.pad").string()), loads));
+    EXPECT_TRUE(InOrder(PlayToEnd(scripts / "saves-load.pad"), loads));
 
     // The card pulled at the 118th request of its run, the write of B's game file: the failure shows, B
     // keeps no save name (its selection entry stays empty), and A loads as before.
-    EXPECT_TRUE(InOrder(run((scripts / "saves-new.pad").string(), "ORV_CARD_PULL=1:118"),
+    EXPECT_TRUE(InOrder(PlayToEnd(scripts / "saves-new.pad", "ORV_CARD_PULL=1:118"),
                         {"ovUISystem -- \"MemGameNameEntryScreen\" moves in (title/00title)",
                          "ovUISystem -- \"MemGameNewGameScreen\" moves in (title/00title)",
                          "ovMetaGame -- memory card port 1: /BESLES-99902-ORVC-B/options written",
@@ -7089,10 +7103,10 @@ TEST_F(shMainTest, TheSavesSectionLoadsMakesAndDeletesTheTitlesSavedGames)
                          "shGameShell -- ovUITitle ended with state 1"}));
     EXPECT_FALSE(fs::exists(b / "savename"));
     EXPECT_FALSE(fs::exists(b / "BESLES-99902-ORVC-B"));
-    EXPECT_TRUE(InOrder(run((scripts / "saves-load.pad").string()), loads));
+    EXPECT_TRUE(InOrder(PlayToEnd(scripts / "saves-load.pad"), loads));
 
     // Deleting A empties it.
-    EXPECT_TRUE(InOrder(run((scripts / "saves-delete.pad").string()),
+    EXPECT_TRUE(InOrder(PlayToEnd(scripts / "saves-delete.pad"),
                         {"ovUISystem -- \"MemGameDeletingScreen\" moves in (title/00title)",
                          "ovScreenTitMemGameDeleting -- position A deleted",
                          "ovUISystem -- \"MemGameScreen\" moves in (title/00title)",
@@ -7106,35 +7120,18 @@ TEST_F(shMainTest, TheSavesSectionGoesBackFromALoadOnAPulledCardAndFromAFullCard
     // through the selection to the card check, whose way out ends the title. Then the card left with 21 KB
     // free: the start-up check asks for a card with room twice (checked again, then gone on without), the
     // new game in B finds no room and goes back, and A loads.
-    for (const char* port : {"card0", "card1"})
-        fs::create_directories(m_top / "cards" / port);
-    std::ofstream(m_top / "cards" / "card1" / ".card") << "present 0\n";
+    MakeSavesCards();
     const fs::path scripts = fs::path(ORV_SOURCE_DIR) / "tools" / "frontend";
-    auto run = [&](const std::string& script, const std::string& settings = {})
-    {
-        std::string trace;
-        EXPECT_EQ(RunProgram("script:" + script, trace, {}, settings), 0) << trace;
-        EXPECT_EQ(trace.find("FATAL"), std::string::npos) << trace;
-        return trace;
-    };
-    {
-        std::ifstream in(scripts / "saves-new.pad");
-        std::ofstream out(m_top / "saves-a.pad");
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("690 ", 0) != 0 && line.rfind("694 ", 0) != 0)
-                out << line << "\n";
-    }
-    EXPECT_TRUE(InOrder(run((m_top / "saves-a.pad").string()),
-                        {"ovScreenTitMemGameNewGame -- the new game \"A\" is saved in position 0"}));
+    MakeSavedPositionA();
     const std::string title = " moves in (title/00title)";
-    EXPECT_TRUE(InOrder(run((scripts / "saves-pulled.pad").string(), "ORV_CARD_PULL=1:98"),
+    EXPECT_TRUE(InOrder(PlayToEnd(scripts / "saves-pulled.pad", "ORV_CARD_PULL=1:98"),
                         {"ovScreenTitMemGameLoading -- loading position A",
                          "ovScreenTitMemGameLoading -- position A: loading failed", "\"MemGameScreen\"" + title,
                          "\"MemCardScreen\"" + title, "shGameShell -- ovUITitle ended with state 1",
                          "main() -- platform shut down"}));
 
     std::ofstream(m_top / "cards" / "card0" / ".card") << "present 1\nformatted 1\ncapacity 60\n";
-    const std::string trace = run((scripts / "saves-full.pad").string());
+    const std::string trace = PlayToEnd(scripts / "saves-full.pad");
     const std::string boot = "ovScreenTitMemCardBootSpaceCheck -- \"STR_InsertCardWithSpace\" shown";
     EXPECT_TRUE(InOrder(trace, {"memory card port 1: " + (m_top / "cards" / "card0").string() + ", formatted, 21 KB free",
                                 "\"MemCardBootSpaceCheckScreen\"" + title, boot, boot,
