@@ -51,13 +51,13 @@ TEST_F(FrontEndDiscTest, TheToolRemakesTheFlowsPicturesAndGlobe)
         EXPECT_TRUE(Contents(entry.path()) == Contents(disc / name)) << name;
         ++files;
     }
-    // Five flows, the menus' arrow, four fills and highlight, the status bar's rule, two title pictures,
+    // Five flows, the menus' arrow, four fills and highlight, the status bar's rule and emblem, two title pictures,
     // the edge; the globe's figure, its texture and configuration, the star sphere and its stars, the
     // panels' data and their eight pictures; the menus' four figures with their textures, the credits, the
     // mission and docks maps' halves and the two markers; the docks' briefing with its configuration and logo;
     // the making-of's five pictures and the stand-in alien with its texture; the training's fifteen weapon
     // icons, its weapon model and skin, the high-score table's two agent icons and the slider's three parts.
-    EXPECT_EQ(files, 5 + 1 + 4 + 1 + 2 + 1 + 3 + 2 + 1 + 8 + 4 * 2 + 1 + 6 + 4 + 5 + 2 + 15 + 2 + 2 + 3);
+    EXPECT_EQ(files, 5 + 1 + 5 + 2 + 2 + 1 + 3 + 2 + 1 + 8 + 4 * 2 + 1 + 6 + 4 + 5 + 2 + 15 + 2 + 2 + 3);
     // Every language's strings, the classified extras' among them, as on the disc: written over again, the
     // tool leaves them as they were.
     for (const fs::directory_entry& entry : fs::directory_iterator(source / "disc" / "ORV2" / "STRINGS"))
