@@ -8,6 +8,7 @@
 
 #if GS_SPANS_WIDE
 #define GS_WIDER_INLINE GS_WIDER_TARGET GS_PIXEL_INLINE
+#define GS_WIDER_NOINLINE GS_WIDER_TARGET __attribute__((noinline))
 
 // g++ 12 takes the undefined lanes the AVX-512 intrinsics start from for uninitialised values.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -96,6 +97,167 @@ GS_WIDER_INLINE __m512i Addresses(const uint32_t* columns, uint32_t x, uint32_t 
     return _mm512_permutexvar_epi32(lanes, _mm512_and_si512(_mm512_add_epi32(_mm512_loadu_si512(columns + x),
                                                                              Splat(static_cast<int>(row))),
                                                             Splat(static_cast<int>(mask))));
+}
+
+// A group's sixteen addresses in a buffer of T as places in up to three 64-byte lines (the lanes past the
+// group's last repeat its address). A row of sixteen pixels of the swizzled layouts takes one or two lines
+// (16-bit columns of 16 x 2 pixels: those of lanes 0 and 15) or two or three (32-bit ones of 8 x 2: those of
+// lanes 0, 8 and 15); a group that does not fit (a row past its buffer's width, the address mask's wrap)
+// goes through Gather and Scatter.
+template <typename T>
+struct Lines
+{
+    static constexpr int c_shift = sizeof(T) == 4 ? 4 : 5; // log2 of the values a line holds
+    static constexpr int c_values = 1 << c_shift;
+    static constexpr int c_lines = sizeof(T) == 4 ? 3 : 2;
+
+    T* line[c_lines] = {};
+    // A lane's place in its line plus c_values times the line's number: the index of the two-line
+    // permutations, which ignore the bit of the third line.
+    __m512i place;
+    __mmask16 in[c_lines] = {}; // the lanes of each line
+    bool fits = false;
+
+    GS_WIDER_INLINE Lines() : place(_mm512_setzero_si512()) {}
+
+    GS_WIDER_INLINE Lines(T* buffer, __m512i address)
+    {
+        constexpr int c_lanes[3] = {0, sizeof(T) == 4 ? 8 : 15, 15};
+        const __m512i lines = _mm512_srli_epi32(address, c_shift);
+        __mmask16 left = 0xFFFF;
+        place = _mm512_and_si512(address, Splat(c_values - 1));
+        for (int i = 0; i < c_lines; ++i)
+        {
+            in[i] = _mm512_mask_cmpeq_epi32_mask(left, lines, _mm512_permutexvar_epi32(Splat(c_lanes[i]), lines));
+            left = static_cast<__mmask16>(left & ~in[i]);
+            if (i > 0)
+                place = _mm512_mask_or_epi32(place, in[i], place, Splat(i * c_values));
+        }
+        fits = left == 0;
+        alignas(64) uint32_t a[16];
+        _mm512_store_si512(a, address);
+        for (int i = 0; i < c_lines; ++i)
+            line[i] = buffer + (a[c_lanes[i]] & ~static_cast<uint32_t>(c_values - 1));
+    }
+
+    // The group's values, as Gather loads them.
+    GS_WIDER_INLINE __m512i Read() const
+    {
+        const __m512i a = _mm512_loadu_si512(line[0]), b = _mm512_loadu_si512(line[1]);
+        if constexpr (sizeof(T) == 4)
+        {
+            const __m512i values = _mm512_permutex2var_epi32(a, place, b);
+            return in[2] == 0 ? values
+                              : _mm512_mask_permutexvar_epi32(values, in[2], place, _mm512_loadu_si512(line[2]));
+        }
+        else
+        {
+            // The low half of each lane from its place, the high one zero.
+            return _mm512_maskz_permutex2var_epi16(0x55555555u, a, place, b);
+        }
+    }
+
+    // The places the first n lanes take, a bit each: those of line i at bits i c_values on.
+    GS_WIDER_INLINE uint64_t Taken(int n) const
+    {
+        const __m512i one = _mm512_set1_epi64(1);
+        const __m512i low = _mm512_sllv_epi64(one, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(place)));
+        const __m512i high = _mm512_sllv_epi64(one, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(place, 1)));
+        const uint32_t lanes = (1u << n) - 1;
+        return static_cast<uint64_t>(_mm512_reduce_or_epi64(
+            _mm512_or_si512(_mm512_maskz_mov_epi64(static_cast<__mmask8>(lanes), low),
+                            _mm512_maskz_mov_epi64(static_cast<__mmask8>(lanes >> 8), high))));
+    }
+};
+
+// Writes to a group's lines: the places each line's lanes write and the lane each takes.
+template <typename T>
+struct LineWrites;
+
+// 32-bit values: the lanes of each line, in order, take its places in order (as the 32-bit layouts lay
+// out a column's row), so each line's values are the lanes' compressed and expanded to its places.
+template <>
+struct LineWrites<uint32_t>
+{
+    // The first n lanes of values written to their places; false (nothing written) when their places do
+    // not rise from lane to lane.
+    GS_WIDER_INLINE bool operator()(const Lines<uint32_t>& l, __m512i values, int n)
+    {
+        const __mmask16 rising = _mm512_cmpgt_epu32_mask(_mm512_alignr_epi32(l.place, l.place, 1), l.place);
+        const uint32_t pairs = (1u << (n - 1)) - 1;
+        if ((rising & pairs) != pairs)
+            return false;
+        const uint64_t taken = l.Taken(n);
+        const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
+        for (int i = 0; i < Lines<uint32_t>::c_lines; ++i)
+        {
+            const __mmask16 places = static_cast<__mmask16>(taken >> (16 * i));
+            if (places != 0)
+                _mm512_mask_storeu_epi32(
+                    l.line[i], places,
+                    _mm512_maskz_expand_epi32(places, _mm512_maskz_compress_epi32(l.in[i] & lanes, values)));
+        }
+        return true;
+    }
+};
+
+// 16-bit values: each line's lanes through a permutation, worked out again when a group's places are not
+// the last group's (the last of the lanes that share a place taking it, as Scatter).
+template <>
+struct LineWrites<uint16_t>
+{
+    static constexpr int c_values = Lines<uint16_t>::c_values, c_lines = Lines<uint16_t>::c_lines;
+
+    alignas(64) uint16_t from[c_lines][c_values] = {};
+    uint32_t written[c_lines] = {};
+    __m512i places;
+    int count = 0;
+
+    GS_WIDER_INLINE LineWrites() : places(_mm512_setzero_si512()) {}
+
+    GS_WIDER_INLINE bool operator()(const Lines<uint16_t>& l, __m512i values, int n)
+    {
+        if (n != count || _mm512_cmpneq_epi32_mask(l.place, places) != 0)
+            Plan(l.place, n);
+        const __m512i halves = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(values));
+        for (int i = 0; i < c_lines; ++i)
+            if (written[i] != 0)
+                _mm512_mask_storeu_epi16(l.line[i], written[i],
+                                         _mm512_permutexvar_epi16(_mm512_load_si512(from[i]), halves));
+        return true;
+    }
+
+    GS_WIDER_NOINLINE void Plan(__m512i place, int n)
+    {
+        places = place;
+        count = n;
+        alignas(64) uint32_t p[16];
+        _mm512_store_si512(p, place);
+        for (uint32_t& w : written)
+            w = 0;
+        for (int k = 0; k < n; ++k)
+        {
+            const uint32_t i = p[k] / c_values, at = p[k] % c_values;
+            from[i][at] = static_cast<uint16_t>(k);
+            written[i] |= 1u << at;
+        }
+    }
+};
+
+// A group's values at address: through its lines when they fit.
+template <typename T>
+GS_WIDER_INLINE __m512i Read(const T* buffer, const Lines<T>& l, __m512i address)
+{
+    return l.fits ? l.Read() : Gather(buffer, address);
+}
+
+// The first n lanes of values written at address (as Scatter): through the group's lines when they fit.
+template <typename T>
+GS_WIDER_INLINE void Write(T* buffer, const Lines<T>& l, LineWrites<T>& writes, __m512i address, __m512i values,
+                           int n)
+{
+    if (!l.fits || !writes(l, values, n))
+        Scatter(buffer, address, values, n);
 }
 
 // wide::TexelCoordinates of eight values.
@@ -367,8 +529,9 @@ GS_WIDER_INLINE int DepthPasses(const gsPixelState& s, const Interpolants& in, _
         const __m512i zs = DepthGroup(in, z, n, zSteps, inside);
         z += in.dz * n;
         const __m512i address = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
-        const __m512i stored =
-            _mm512_and_si512(s.z16 ? Gather(s.halves, address) : Gather(s.words, address), storedMask);
+        const __m512i stored = _mm512_and_si512(
+            s.z16 ? Read(s.halves, Lines(s.halves, address), address) : Read(s.words, Lines(s.words, address), address),
+            storedMask);
         const uint32_t bits = (s.zGreater ? _mm512_cmp_epu32_mask(zs, stored, _MM_CMPINT_NLE)
                                           : _mm512_cmp_epu32_mask(zs, stored, _MM_CMPINT_NLT)) &
                               ((1u << n) - 1);
@@ -518,6 +681,15 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
     using namespace wider;
     uint32_t* const words = s.words;
     uint16_t* const halves = s.halves;
+    using Frame = std::conditional_t<c_frame16, uint16_t, uint32_t>;
+    Frame* frameBuffer;
+    if constexpr (c_frame16)
+        frameBuffer = halves;
+    else
+        frameBuffer = words;
+    LineWrites<Frame> frameWrites;
+    LineWrites<uint16_t> zHalfWrites;
+    LineWrites<uint32_t> zWordWrites;
     const uint32_t frameRow = s.frameRows[y];
     const bool zUsed = s.zTest || s.zWrite;
     const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
@@ -611,11 +783,22 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
             __builtin_prefetch(frameLine(x + 8));
         }
         __m512i zs = _mm512_setzero_si512(), zAddress = zs, zStored = zs;
+        Lines<uint16_t> zHalves;
+        Lines<uint32_t> zWords;
         if (depthInLoop)
         {
             zs = DepthGroup(in, in.z, n, zSteps, zInside);
             zAddress = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
-            zStored = s.z16 ? Gather(halves, zAddress) : Gather(words, zAddress);
+            if (s.z16)
+            {
+                zHalves = Lines(halves, zAddress);
+                zStored = Read(halves, zHalves, zAddress);
+            }
+            else
+            {
+                zWords = Lines(words, zAddress);
+                zStored = Read(words, zWords, zAddress);
+            }
             if (s.zTest)
             {
                 const __m512i stored = _mm512_and_si512(zStored, storedMask);
@@ -646,9 +829,10 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
         }
         // The frame's values are loaded before the texels, so that their latency overlaps the fetch.
         const __m512i frameAddress = Addresses(s.frameColumns, x, frameRow, s.frameAddressMask, n);
+        const Lines<Frame> frameLines(frameBuffer, frameAddress);
         __m512i o = _mm512_setzero_si512();
         if (!lanes.frameUnread)
-            o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
+            o = Read(frameBuffer, frameLines, frameAddress);
         __m512i texel = _mm512_setzero_si512();
         if constexpr (c_texelsInSpan)
             texel = s.texture.bilinear ? Bilinear(s.texture, u, v, live) : NearestColour32(s.texture, u, v);
@@ -695,14 +879,14 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 _mm512_mask_blend_epi32(static_cast<__mmask16>(writeZ), zStored,
                                         _mm512_or_si512(_mm512_and_si512(zStored, high), zs));
             if (s.z16)
-                Scatter(halves, zAddress, depth, n);
+                Write(halves, zHalves, zHalfWrites, zAddress, depth, n);
             else
-                Scatter(words, zAddress, depth, n);
+                Write(words, zWords, zWordWrites, zAddress, depth, n);
         }
         if (writeFrame != 0)
         {
             if (lanes.frameUnread && writeFrame != (1u << n) - 1)
-                o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
+                o = Read(frameBuffer, frameLines, frameAddress);
             const __m512i value = frame(vr, vg, vb, va, o, dither);
             // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
             const __m512i kept = _mm512_mask_mov_epi32(
@@ -710,10 +894,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 static_cast<__mmask16>(~writeFrame), Splat(-1));
             const __m512i values =
                 _mm512_or_si512(_mm512_andnot_si512(kept, value), _mm512_and_si512(o, kept));
-            if constexpr (c_frame16)
-                Scatter(halves, frameAddress, values, n);
-            else
-                Scatter(words, frameAddress, values, n);
+            Write(frameBuffer, frameLines, frameWrites, frameAddress, values, n);
         }
     }
 }

@@ -1006,8 +1006,10 @@ TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
 // coordinates, depth tests and writes.
 TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
 {
-    static constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
-    static constexpr uint32_t c_depthPsms[] = {gs::PSMZ32, gs::PSMZ24, gs::PSMZ16};
+    // Every layout a frame or a depth buffer takes.
+    static constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S,
+                                               gs::PSMZ32,  gs::PSMZ24,  gs::PSMZ16,  gs::PSMZ16S};
+    static constexpr uint32_t c_depthPsms[] = {gs::PSMZ32, gs::PSMZ24, gs::PSMZ16, gs::PSMZ16S};
     std::mt19937 random(23);
     for (int round = 0; round < 120; ++round)
     {
@@ -1016,14 +1018,15 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
         {
             std::mt19937 r(seed);
             auto [memory, gs, raster] = DrawnMemory(1);
-            const uint32_t framePsm = c_framePsms[r() % 4];
-            const uint32_t depthPsm = c_depthPsms[r() % 3];
+            const uint32_t framePsm = c_framePsms[r() % 8];
+            const uint32_t depthPsm = c_depthPsms[r() % 4];
             // Frame with its alpha bits clear, depth and a 32 x 32 texture at random.
             for (uint32_t y = 0; y < 64; ++y)
                 for (uint32_t x = 0; x < 64; ++x)
                 {
                     memory->WritePixel(framePsm, x, y, 0, 1,
-                                       r() & (framePsm == gs::PSMCT32 ? 0x7FFFFFFFu : 0x7FFFu));
+                                       r() & (framePsm == gs::PSMCT32 || framePsm == gs::PSMZ32 ? 0x7FFFFFFFu
+                                                                                                : 0x7FFFu));
                     memory->WritePixel(depthPsm, x, y, 32 * 32, 1, r());
                 }
             // The texture in 32-bit colours or in 8- or 4-bit indices through a 32-bit table.
