@@ -8,7 +8,6 @@
 
 #if GS_SPANS_WIDE
 #define GS_WIDER_INLINE GS_WIDER_TARGET GS_PIXEL_INLINE
-#define GS_WIDER_NOINLINE GS_WIDER_TARGET __attribute__((noinline))
 
 // g++ 12 takes the undefined lanes the AVX-512 intrinsics start from for uninitialised values.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -170,26 +169,27 @@ struct Lines
     }
 };
 
-// Writes to a group's lines: the places each line's lanes write and the lane each takes.
-template <typename T>
-struct LineWrites;
-
-// 32-bit values: the lanes of each line, in order, take its places in order (as the 32-bit layouts lay
-// out a column's row), so each line's values are the lanes' compressed and expanded to its places.
-template <>
-struct LineWrites<uint32_t>
+// Whether the first count keys rise from lane to lane.
+GS_WIDER_INLINE bool Rising(__m512i keys, int count)
 {
-    // The first n lanes of values written to their places; false (nothing written) when their places do
-    // not rise from lane to lane.
-    GS_WIDER_INLINE bool operator()(const Lines<uint32_t>& l, __m512i values, int n)
+    const uint32_t pairs = count > 1 ? (1u << (count - 1)) - 1 : 0;
+    return (_mm512_cmpgt_epu32_mask(_mm512_alignr_epi32(keys, keys, 1), keys) & pairs) == pairs;
+}
+
+// The first n lanes of values written to a group's lines; false (nothing written) unless the lanes of each
+// line take its places in rising order, as the layouts lay out a column's row (for 16-bit values, the
+// lanes of each line's low halves of words and those of its high halves): each line's values are then
+// the lanes' compressed and expanded to its places. Rising places are distinct: no lane's value is lost.
+template <typename T>
+GS_WIDER_INLINE bool WriteLines(const Lines<T>& l, __m512i values, int n)
+{
+    const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
+    if constexpr (sizeof(T) == 4)
     {
-        const __mmask16 rising = _mm512_cmpgt_epu32_mask(_mm512_alignr_epi32(l.place, l.place, 1), l.place);
-        const uint32_t pairs = (1u << (n - 1)) - 1;
-        if ((rising & pairs) != pairs)
+        if (!Rising(l.place, n))
             return false;
         const uint64_t taken = l.Taken(n);
-        const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
-        for (int i = 0; i < Lines<uint32_t>::c_lines; ++i)
+        for (int i = 0; i < Lines<T>::c_lines; ++i)
         {
             const __mmask16 places = static_cast<__mmask16>(taken >> (16 * i));
             if (places != 0)
@@ -197,52 +197,31 @@ struct LineWrites<uint32_t>
                     l.line[i], places,
                     _mm512_maskz_expand_epi32(places, _mm512_maskz_compress_epi32(l.in[i] & lanes, values)));
         }
-        return true;
     }
-};
-
-// 16-bit values: each line's lanes through a permutation, worked out again when a group's places are not
-// the last group's (the last of the lanes that share a place taking it, as Scatter).
-template <>
-struct LineWrites<uint16_t>
-{
-    static constexpr int c_values = Lines<uint16_t>::c_values, c_lines = Lines<uint16_t>::c_lines;
-
-    alignas(64) uint16_t from[c_lines][c_values] = {};
-    uint32_t written[c_lines] = {};
-    __m512i places;
-    int count = 0;
-
-    GS_WIDER_INLINE LineWrites() : places(_mm512_setzero_si512()) {}
-
-    GS_WIDER_INLINE bool operator()(const Lines<uint16_t>& l, __m512i values, int n)
+    else
     {
-        if (n != count || _mm512_cmpneq_epi32_mask(l.place, places) != 0)
-            Plan(l.place, n);
-        const __m512i halves = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(values));
-        for (int i = 0; i < c_lines; ++i)
-            if (written[i] != 0)
-                _mm512_mask_storeu_epi16(l.line[i], written[i],
-                                         _mm512_permutexvar_epi16(_mm512_load_si512(from[i]), halves));
-        return true;
-    }
-
-    GS_WIDER_NOINLINE void Plan(__m512i place, int n)
-    {
-        places = place;
-        count = n;
-        alignas(64) uint32_t p[16];
-        _mm512_store_si512(p, place);
-        for (uint32_t& w : written)
-            w = 0;
-        for (int k = 0; k < n; ++k)
+        const __mmask16 high = _mm512_mask_test_epi32_mask(lanes, l.place, Splat(1));
+        const __mmask16 low = static_cast<__mmask16>(lanes & ~high);
+        const __m512i words = _mm512_srli_epi32(l.place, 1);
+        if (!Rising(_mm512_maskz_compress_epi32(low, words), __builtin_popcount(low)) ||
+            !Rising(_mm512_maskz_compress_epi32(high, words), __builtin_popcount(high)))
+            return false;
+        const uint64_t taken = l.Taken(n);
+        for (int i = 0; i < Lines<T>::c_lines; ++i)
         {
-            const uint32_t i = p[k] / c_values, at = p[k] % c_values;
-            from[i][at] = static_cast<uint16_t>(k);
-            written[i] |= 1u << at;
+            const uint32_t places = static_cast<uint32_t>(taken >> (32 * i));
+            if (places == 0)
+                continue;
+            const __m512i lows = _mm512_maskz_expand_epi32(static_cast<__mmask16>(_pext_u32(places, 0x55555555u)),
+                                                           _mm512_maskz_compress_epi32(l.in[i] & low, values));
+            const __m512i highs = _mm512_maskz_expand_epi32(static_cast<__mmask16>(_pext_u32(places, 0xAAAAAAAAu)),
+                                                            _mm512_maskz_compress_epi32(l.in[i] & high, values));
+            _mm512_mask_storeu_epi16(l.line[i], places,
+                                     _mm512_mask_blend_epi16(0xAAAAAAAAu, lows, _mm512_slli_epi32(highs, 16)));
         }
     }
-};
+    return true;
+}
 
 // A group's values at address: through its lines when they fit.
 template <typename T>
@@ -253,10 +232,9 @@ GS_WIDER_INLINE __m512i Read(const T* buffer, const Lines<T>& l, __m512i address
 
 // The first n lanes of values written at address (as Scatter): through the group's lines when they fit.
 template <typename T>
-GS_WIDER_INLINE void Write(T* buffer, const Lines<T>& l, LineWrites<T>& writes, __m512i address, __m512i values,
-                           int n)
+GS_WIDER_INLINE void Write(T* buffer, const Lines<T>& l, __m512i address, __m512i values, int n)
 {
-    if (!l.fits || !writes(l, values, n))
+    if (!l.fits || !WriteLines(l, values, n))
         Scatter(buffer, address, values, n);
 }
 
@@ -687,9 +665,6 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
         frameBuffer = halves;
     else
         frameBuffer = words;
-    LineWrites<Frame> frameWrites;
-    LineWrites<uint16_t> zHalfWrites;
-    LineWrites<uint32_t> zWordWrites;
     const uint32_t frameRow = s.frameRows[y];
     const bool zUsed = s.zTest || s.zWrite;
     const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
@@ -879,9 +854,9 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 _mm512_mask_blend_epi32(static_cast<__mmask16>(writeZ), zStored,
                                         _mm512_or_si512(_mm512_and_si512(zStored, high), zs));
             if (s.z16)
-                Write(halves, zHalves, zHalfWrites, zAddress, depth, n);
+                Write(halves, zHalves, zAddress, depth, n);
             else
-                Write(words, zWords, zWordWrites, zAddress, depth, n);
+                Write(words, zWords, zAddress, depth, n);
         }
         if (writeFrame != 0)
         {
@@ -894,7 +869,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 static_cast<__mmask16>(~writeFrame), Splat(-1));
             const __m512i values =
                 _mm512_or_si512(_mm512_andnot_si512(kept, value), _mm512_and_si512(o, kept));
-            Write(frameBuffer, frameLines, frameWrites, frameAddress, values, n);
+            Write(frameBuffer, frameLines, frameAddress, values, n);
         }
     }
 }
