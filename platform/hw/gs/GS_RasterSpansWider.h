@@ -127,7 +127,8 @@ struct Lines
         place = _mm512_and_si512(address, Splat(c_values - 1));
         for (int i = 0; i < c_lines; ++i)
         {
-            in[i] = _mm512_mask_cmpeq_epi32_mask(left, lines, _mm512_permutexvar_epi32(Splat(c_lanes[i]), lines));
+            in[i] =
+                _mm512_mask_cmpeq_epi32_mask(left, lines, _mm512_permutexvar_epi32(Splat(c_lanes[i]), lines));
             left = static_cast<__mmask16>(left & ~in[i]);
             if (i > 0)
                 place = _mm512_mask_or_epi32(place, in[i], place, Splat(i * c_values));
@@ -146,8 +147,9 @@ struct Lines
         if constexpr (sizeof(T) == 4)
         {
             const __m512i values = _mm512_permutex2var_epi32(a, place, b);
-            return in[2] == 0 ? values
-                              : _mm512_mask_permutexvar_epi32(values, in[2], place, _mm512_loadu_si512(line[2]));
+            return in[2] == 0
+                       ? values
+                       : _mm512_mask_permutexvar_epi32(values, in[2], place, _mm512_loadu_si512(line[2]));
         }
         else
         {
@@ -161,7 +163,8 @@ struct Lines
     {
         const __m512i one = _mm512_set1_epi64(1);
         const __m512i low = _mm512_sllv_epi64(one, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(place)));
-        const __m512i high = _mm512_sllv_epi64(one, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(place, 1)));
+        const __m512i high =
+            _mm512_sllv_epi64(one, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(place, 1)));
         const uint32_t lanes = (1u << n) - 1;
         return static_cast<uint64_t>(_mm512_reduce_or_epi64(
             _mm512_or_si512(_mm512_maskz_mov_epi64(static_cast<__mmask8>(lanes), low),
@@ -212,12 +215,14 @@ GS_WIDER_INLINE bool WriteLines(const Lines<T>& l, __m512i values, int n)
             const uint32_t places = static_cast<uint32_t>(taken >> (32 * i));
             if (places == 0)
                 continue;
-            const __m512i lows = _mm512_maskz_expand_epi32(static_cast<__mmask16>(_pext_u32(places, 0x55555555u)),
-                                                           _mm512_maskz_compress_epi32(l.in[i] & low, values));
-            const __m512i highs = _mm512_maskz_expand_epi32(static_cast<__mmask16>(_pext_u32(places, 0xAAAAAAAAu)),
-                                                            _mm512_maskz_compress_epi32(l.in[i] & high, values));
-            _mm512_mask_storeu_epi16(l.line[i], places,
-                                     _mm512_mask_blend_epi16(0xAAAAAAAAu, lows, _mm512_slli_epi32(highs, 16)));
+            const __m512i lows =
+                _mm512_maskz_expand_epi32(static_cast<__mmask16>(_pext_u32(places, 0x55555555u)),
+                                          _mm512_maskz_compress_epi32(l.in[i] & low, values));
+            const __m512i highs =
+                _mm512_maskz_expand_epi32(static_cast<__mmask16>(_pext_u32(places, 0xAAAAAAAAu)),
+                                          _mm512_maskz_compress_epi32(l.in[i] & high, values));
+            _mm512_mask_storeu_epi16(
+                l.line[i], places, _mm512_mask_blend_epi16(0xAAAAAAAAu, lows, _mm512_slli_epi32(highs, 16)));
         }
     }
     return true;
@@ -507,9 +512,9 @@ GS_WIDER_INLINE int DepthPasses(const gsPixelState& s, const Interpolants& in, _
         const __m512i zs = DepthGroup(in, z, n, zSteps, inside);
         z += in.dz * n;
         const __m512i address = Addresses(s.depthColumns, x, depthRow, s.depthAddressMask, n);
-        const __m512i stored = _mm512_and_si512(
-            s.z16 ? Read(s.halves, Lines(s.halves, address), address) : Read(s.words, Lines(s.words, address), address),
-            storedMask);
+        const __m512i stored = _mm512_and_si512(s.z16 ? Read(s.halves, Lines(s.halves, address), address)
+                                                      : Read(s.words, Lines(s.words, address), address),
+                                                storedMask);
         const uint32_t bits = (s.zGreater ? _mm512_cmp_epu32_mask(zs, stored, _MM_CMPINT_NLE)
                                           : _mm512_cmp_epu32_mask(zs, stored, _MM_CMPINT_NLT)) &
                               ((1u << n) - 1);

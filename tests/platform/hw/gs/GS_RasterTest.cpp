@@ -1024,9 +1024,9 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
             for (uint32_t y = 0; y < 64; ++y)
                 for (uint32_t x = 0; x < 64; ++x)
                 {
-                    memory->WritePixel(framePsm, x, y, 0, 1,
-                                       r() & (framePsm == gs::PSMCT32 || framePsm == gs::PSMZ32 ? 0x7FFFFFFFu
-                                                                                                : 0x7FFFu));
+                    memory->WritePixel(
+                        framePsm, x, y, 0, 1,
+                        r() & (framePsm == gs::PSMCT32 || framePsm == gs::PSMZ32 ? 0x7FFFFFFFu : 0x7FFFu));
                     memory->WritePixel(depthPsm, x, y, 32 * 32, 1, r());
                 }
             // The texture in 32-bit colours or in 8- or 4-bit indices through a 32-bit table.
