@@ -179,54 +179,91 @@ GS_WIDER_INLINE bool Rising(__m512i keys, int count)
     return (_mm512_cmpgt_epu32_mask(_mm512_alignr_epi32(keys, keys, 1), keys) & pairs) == pairs;
 }
 
-// The first n lanes of values written to a group's lines; false (nothing written) unless the lanes of each
-// line take its places in rising order, as the layouts lay out a column's row (for 16-bit values, the
-// lanes of each line's low halves of words and those of its high halves): each line's values are then
-// the lanes' compressed and expanded to its places. Rising places are distinct: no lane's value is lost.
+// Writes of groups' lanes to their lines by a plan for each line: the places its lanes write and the
+// lane each takes, kept while the groups of a span repeat their places. A plan is worked out when the lanes
+// of each line take its places in rising order, as the layouts lay out a column's row (for 16-bit values,
+// the lanes of each line's low halves of words and those of its high halves): the lanes' numbers
+// compressed and expanded to their places. Rising places are distinct: no lane's value is lost.
 template <typename T>
-GS_WIDER_INLINE bool WriteLines(const Lines<T>& l, __m512i values, int n)
+struct LineWrites
 {
-    const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
-    if constexpr (sizeof(T) == 4)
+    static constexpr int c_lines = Lines<T>::c_lines;
+
+    __m512i places;               // the groups' places the plan is for
+    int count = 0;                // and their number of lanes
+    __m512i from[c_lines];        // the lane at each place (for 16-bit values, each lane's low half)
+    uint32_t taken[c_lines] = {}; // the places written
+
+    GS_WIDER_INLINE LineWrites() : places(_mm512_setzero_si512())
     {
-        if (!Rising(l.place, n))
-            return false;
-        const uint64_t taken = l.Taken(n);
-        for (int i = 0; i < Lines<T>::c_lines; ++i)
-        {
-            const __mmask16 places = static_cast<__mmask16>(taken >> (16 * i));
-            if (places != 0)
-                _mm512_mask_storeu_epi32(
-                    l.line[i], places,
-                    _mm512_maskz_expand_epi32(places, _mm512_maskz_compress_epi32(l.in[i] & lanes, values)));
-        }
+        for (__m512i& f : from)
+            f = _mm512_setzero_si512();
     }
-    else
+
+    // The first n lanes of values written to their places; false (nothing written) when they take no plan.
+    GS_WIDER_INLINE bool operator()(const Lines<T>& l, __m512i values, int n)
     {
-        const __mmask16 high = _mm512_mask_test_epi32_mask(lanes, l.place, Splat(1));
-        const __mmask16 low = static_cast<__mmask16>(lanes & ~high);
-        const __m512i words = _mm512_srli_epi32(l.place, 1);
-        if (!Rising(_mm512_maskz_compress_epi32(low, words), __builtin_popcount(low)) ||
-            !Rising(_mm512_maskz_compress_epi32(high, words), __builtin_popcount(high)))
+        if ((n != count || _mm512_cmpneq_epi32_mask(l.place, places) != 0) && !Plan(l, n))
             return false;
-        const uint64_t taken = l.Taken(n);
-        for (int i = 0; i < Lines<T>::c_lines; ++i)
+        for (int i = 0; i < c_lines; ++i)
         {
-            const uint32_t places = static_cast<uint32_t>(taken >> (32 * i));
-            if (places == 0)
+            if (taken[i] == 0)
                 continue;
-            const __m512i lows =
-                _mm512_maskz_expand_epi32(static_cast<__mmask16>(_pext_u32(places, 0x55555555u)),
-                                          _mm512_maskz_compress_epi32(l.in[i] & low, values));
-            const __m512i highs =
-                _mm512_maskz_expand_epi32(static_cast<__mmask16>(_pext_u32(places, 0xAAAAAAAAu)),
-                                          _mm512_maskz_compress_epi32(l.in[i] & high, values));
-            _mm512_mask_storeu_epi16(
-                l.line[i], places, _mm512_mask_blend_epi16(0xAAAAAAAAu, lows, _mm512_slli_epi32(highs, 16)));
+            if constexpr (sizeof(T) == 4)
+                _mm512_mask_storeu_epi32(l.line[i], static_cast<__mmask16>(taken[i]),
+                                         _mm512_permutexvar_epi32(from[i], values));
+            else
+                _mm512_mask_storeu_epi16(l.line[i], taken[i], _mm512_permutexvar_epi16(from[i], values));
         }
+        return true;
     }
-    return true;
-}
+
+    GS_WIDER_INLINE bool Plan(const Lines<T>& l, int n)
+    {
+        const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
+        const __m512i numbers = Lanes();
+        if constexpr (sizeof(T) == 4)
+        {
+            if (!Rising(l.place, n))
+                return false;
+            const uint64_t bits = l.Taken(n);
+            for (int i = 0; i < c_lines; ++i)
+            {
+                const __mmask16 at = static_cast<__mmask16>(bits >> (16 * i));
+                taken[i] = at;
+                from[i] =
+                    _mm512_maskz_expand_epi32(at, _mm512_maskz_compress_epi32(l.in[i] & lanes, numbers));
+            }
+        }
+        else
+        {
+            const __mmask16 high = _mm512_mask_test_epi32_mask(lanes, l.place, Splat(1));
+            const __mmask16 low = static_cast<__mmask16>(lanes & ~high);
+            const __m512i words = _mm512_srli_epi32(l.place, 1);
+            if (!Rising(_mm512_maskz_compress_epi32(low, words), __builtin_popcount(low)) ||
+                !Rising(_mm512_maskz_compress_epi32(high, words), __builtin_popcount(high)))
+                return false;
+            // Lane k's value is half 2k of the values.
+            const __m512i halves = _mm512_add_epi32(numbers, numbers);
+            const uint64_t bits = l.Taken(n);
+            for (int i = 0; i < c_lines; ++i)
+            {
+                const uint32_t at = static_cast<uint32_t>(bits >> (32 * i));
+                taken[i] = at;
+                const __m512i lows =
+                    _mm512_maskz_expand_epi32(static_cast<__mmask16>(_pext_u32(at, 0x55555555u)),
+                                              _mm512_maskz_compress_epi32(l.in[i] & low, halves));
+                const __m512i highs =
+                    _mm512_maskz_expand_epi32(static_cast<__mmask16>(_pext_u32(at, 0xAAAAAAAAu)),
+                                              _mm512_maskz_compress_epi32(l.in[i] & high, halves));
+                from[i] = _mm512_mask_blend_epi16(0xAAAAAAAAu, lows, _mm512_slli_epi32(highs, 16));
+            }
+        }
+        places = l.place;
+        count = n;
+        return true;
+    }
+};
 
 // A group's values at address: through its lines when they fit.
 template <typename T>
@@ -237,9 +274,10 @@ GS_WIDER_INLINE __m512i Read(const T* buffer, const Lines<T>& l, __m512i address
 
 // The first n lanes of values written at address (as Scatter): through the group's lines when they fit.
 template <typename T>
-GS_WIDER_INLINE void Write(T* buffer, const Lines<T>& l, __m512i address, __m512i values, int n)
+GS_WIDER_INLINE void Write(T* buffer, const Lines<T>& l, LineWrites<T>& writes, __m512i address,
+                           __m512i values, int n)
 {
-    if (!l.fits || !WriteLines(l, values, n))
+    if (!l.fits || !writes(l, values, n))
         Scatter(buffer, address, values, n);
 }
 
@@ -670,6 +708,9 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
         frameBuffer = halves;
     else
         frameBuffer = words;
+    LineWrites<Frame> frameWrites;
+    LineWrites<uint16_t> zHalfWrites;
+    LineWrites<uint32_t> zWordWrites;
     const uint32_t frameRow = s.frameRows[y];
     const bool zUsed = s.zTest || s.zWrite;
     const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
@@ -859,9 +900,9 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 _mm512_mask_blend_epi32(static_cast<__mmask16>(writeZ), zStored,
                                         _mm512_or_si512(_mm512_and_si512(zStored, high), zs));
             if (s.z16)
-                Write(halves, zHalves, zAddress, depth, n);
+                Write(halves, zHalves, zHalfWrites, zAddress, depth, n);
             else
-                Write(words, zWords, zAddress, depth, n);
+                Write(words, zWords, zWordWrites, zAddress, depth, n);
         }
         if (writeFrame != 0)
         {
@@ -874,7 +915,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 static_cast<__mmask16>(~writeFrame), Splat(-1));
             const __m512i values =
                 _mm512_or_si512(_mm512_andnot_si512(kept, value), _mm512_and_si512(o, kept));
-            Write(frameBuffer, frameLines, frameAddress, values, n);
+            Write(frameBuffer, frameLines, frameWrites, frameAddress, values, n);
         }
     }
 }
