@@ -183,22 +183,17 @@ GS_WIDER_INLINE bool Rising(__m512i keys, int count)
 // lane each takes, kept while the groups of a span repeat their places. A plan is worked out when the lanes
 // of each line take its places in rising order, as the layouts lay out a column's row (for 16-bit values,
 // the lanes of each line's low halves of words and those of its high halves): the lanes' numbers
-// compressed and expanded to their places. Rising places are distinct: no lane's value is lost.
+// compressed and expanded to their places. Rising places are distinct: no lane's value is lost. A plan
+// depends on the places and the count alone, so it serves any span of any buffer that meets them.
 template <typename T>
 struct LineWrites
 {
     static constexpr int c_lines = Lines<T>::c_lines;
 
-    __m512i places;               // the groups' places the plan is for
-    int count = 0;                // and their number of lanes
-    __m512i from[c_lines];        // the lane at each place (for 16-bit values, each lane's low half)
+    __m512i places{};             // the groups' places the plan is for
+    int count = 0;                // and their number of lanes (none: no plan yet)
+    __m512i from[c_lines]{};      // the lane at each place (for 16-bit values, each lane's low half)
     uint32_t taken[c_lines] = {}; // the places written
-
-    GS_WIDER_INLINE LineWrites() : places(_mm512_setzero_si512())
-    {
-        for (__m512i& f : from)
-            f = _mm512_setzero_si512();
-    }
 
     // The first n lanes of values written to their places; false (nothing written) when they take no plan.
     GS_WIDER_INLINE bool operator()(const Lines<T>& l, __m512i values, int n)
@@ -708,9 +703,16 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
         frameBuffer = halves;
     else
         frameBuffer = words;
-    LineWrites<Frame> frameWrites;
-    LineWrites<uint16_t> zHalfWrites;
-    LineWrites<uint32_t> zWordWrites;
+    // The drawing thread's plans, kept from span to span: by row parity and whole or last group, as the
+    // rows of a rectangle or of a triangle's straight side repeat their places.
+    struct Plans
+    {
+        LineWrites<Frame> frame[4];
+        LineWrites<uint16_t> zHalves[4];
+        LineWrites<uint32_t> zWords[4];
+    };
+    static thread_local Plans s_plans;
+    const int parity = static_cast<int>(y & 1) * 2;
     const uint32_t frameRow = s.frameRows[y];
     const bool zUsed = s.zTest || s.zWrite;
     const uint32_t depthRow = zUsed ? s.depthRows[y] : 0;
@@ -900,9 +902,9 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 _mm512_mask_blend_epi32(static_cast<__mmask16>(writeZ), zStored,
                                         _mm512_or_si512(_mm512_and_si512(zStored, high), zs));
             if (s.z16)
-                Write(halves, zHalves, zHalfWrites, zAddress, depth, n);
+                Write(halves, zHalves, s_plans.zHalves[parity + (n == 16)], zAddress, depth, n);
             else
-                Write(words, zWords, zWordWrites, zAddress, depth, n);
+                Write(words, zWords, s_plans.zWords[parity + (n == 16)], zAddress, depth, n);
         }
         if (writeFrame != 0)
         {
@@ -915,7 +917,7 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
                 static_cast<__mmask16>(~writeFrame), Splat(-1));
             const __m512i values =
                 _mm512_or_si512(_mm512_andnot_si512(kept, value), _mm512_and_si512(o, kept));
-            Write(frameBuffer, frameLines, frameWrites, frameAddress, values, n);
+            Write(frameBuffer, frameLines, s_plans.frame[parity + (n == 16)], frameAddress, values, n);
         }
     }
 }
