@@ -188,14 +188,16 @@ bool gifFeed::Takes() const
 uint32_t* gifFeed::Reserve(Kind kind, uint32_t argument, uint32_t quadwords)
 {
     const uint64_t need = 1 + static_cast<uint64_t>(quadwords);
+    // Waits only for the room: the thread goes on with the rest meanwhile.
     auto room = [this](uint64_t n)
     {
-        while (m_written + n - m_seenDone > c_feedRingQuadwords)
-        {
-            m_seenDone = m_done.load(std::memory_order_acquire);
-            if (m_written + n - m_seenDone > c_feedRingQuadwords)
-                Wait();
-        }
+        if (m_written + n - m_seenDone <= c_feedRingQuadwords)
+            return;
+        m_seenDone = m_done.load(std::memory_order_acquire);
+        if (m_written + n - m_seenDone <= c_feedRingQuadwords)
+            return;
+        Publish();
+        WaitDone(m_written + n - c_feedRingQuadwords);
     };
     const uint64_t at = m_written & c_feedRingMask;
     if (at + need > c_feedRingQuadwords)
@@ -321,13 +323,15 @@ void gifFeed::Wait()
     if (s_onFeedThread)
         return;
     Publish();
-    const uint64_t target = m_published;
+    WaitDone(m_published);
+    m_events = false;
+}
+
+void gifFeed::WaitDone(uint64_t target)
+{
     m_seenDone = m_done.load(std::memory_order_acquire);
-    if (m_seenDone == m_written)
-    {
-        m_events = false;
+    if (m_seenDone >= target)
         return;
-    }
     ++m_drains;
     const auto start = std::chrono::steady_clock::now();
     uint32_t spin = 0;
@@ -346,8 +350,6 @@ void gifFeed::Wait()
         m_callerAsleep.store(false, std::memory_order_relaxed);
         m_seenDone = m_done.load(std::memory_order_acquire);
     }
-    if (m_seenDone == m_written)
-        m_events = false;
 }
 
 bool gifFeed::OnFeedThread()

@@ -93,6 +93,8 @@ private:
     static void* Main(void* feed);
     void Run();
     void Wait();
+    // Waits until the thread has run the first target quadwords written (all of them shown).
+    void WaitDone(uint64_t target);
     // Room for an entry of quadwords after its header; waits for the thread when the ring is full.
     uint32_t* Reserve(Kind kind, uint32_t argument, uint32_t quadwords);
     void Publish();
