@@ -151,7 +151,9 @@ void dmaController::Start(dmaWalker& walker, int number)
     if (m_running)
         return;
     m_running = true;
-    Finish(walker.Start(), number);
+    const dmaWalker::Status status = walker.Start();
+    walker.Sink().Stopped();
+    Finish(status, number);
     m_running = false;
 }
 
@@ -160,7 +162,9 @@ void dmaController::ResumeVif1()
     if (!m_vif1Walker.Busy() || m_running)
         return;
     m_running = true;
-    Finish(m_vif1Walker.Resume(), 1);
+    const dmaWalker::Status status = m_vif1Walker.Resume();
+    m_vif1Walker.Sink().Stopped();
+    Finish(status, 1);
     m_running = false;
 }
 

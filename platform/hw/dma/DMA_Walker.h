@@ -56,6 +56,8 @@ public:
     // alignment: position (0-3) of words[0] within its quadword.
     virtual size_t Transfer(const uint32_t* words, size_t count, uint32_t alignment) = 0;
     virtual bool Stalled() const = 0;
+    // The walk stopped (the transfer ended, stalled or failed): what the destination holds back goes on.
+    virtual void Stopped() {}
 };
 
 class dmaWalker
@@ -98,6 +100,7 @@ public:
     // Continues a stalled transfer.
     Status Resume();
     bool Busy() const { return m_phase != c_idle; }
+    dmaSink& Sink() { return m_sink; }
 
     void SetTagLimit(uint32_t tags) { m_tagLimit = tags; }
     Error LastError() const { return m_error; }

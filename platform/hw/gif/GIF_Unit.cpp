@@ -1,5 +1,6 @@
 #include "platform/hw/gif/GIF_Unit.h"
 
+#include "platform/hw/gif/GIF_Feed.h"
 #include "platform/hw/gs/GS_Registers.h"
 #include "platform/hw/gs/GS_Report.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
@@ -32,20 +33,70 @@ uint64_t High64(const uint32_t* q)
 
 gifUnit::gifUnit(gsSynthesizer& gs) : m_gs(gs) {}
 
+void gifUnit::SetFeed(gifFeed* feed)
+{
+    Drain();
+    m_feed = feed;
+}
+
+void gifUnit::Drain()
+{
+    if (m_feed != nullptr)
+        m_feed->Drain();
+}
+
+void gifUnit::Flush()
+{
+    if (m_feed != nullptr)
+        m_feed->Flush();
+}
+
+bool gifUnit::Handed()
+{
+    if (m_feed->Takes())
+        return true;
+    m_feed->Drain();
+    return false;
+}
+
+void gifUnit::FeedProcess(int path, const uint32_t* quadwords, size_t count)
+{
+    m_feed->Process(path, quadwords, count);
+}
+
+void gifUnit::FeedKick(const uint32_t* vuMemory, uint32_t address)
+{
+    m_feed->Kick(vuMemory, address);
+}
+
+uint64_t gifUnit::Tags() const
+{
+    if (m_feed != nullptr)
+        m_feed->Drain();
+    return m_tags;
+}
+
 void gifUnit::Reset()
 {
+    Drain();
+    if (m_feed != nullptr)
+        m_feed->ResetPaths();
     for (PathState& p : m_paths)
         p = PathState{};
 }
 
 bool gifUnit::PacketOpen(int path) const
 {
+    if (m_feed != nullptr)
+        m_feed->Drain();
     const PathState& p = m_paths[path];
     return p.open;
 }
 
 uint32_t gifUnit::Stat() const
 {
+    if (m_feed != nullptr)
+        m_feed->Drain();
     for (int path = 0; path < 3; ++path)
         if (m_paths[path].open)
             return (1u << 9) | (static_cast<uint32_t>(path + 1) << 10);
@@ -181,7 +232,7 @@ size_t gifUnit::Step(PathState& state, const uint32_t* q, size_t available)
     return used;
 }
 
-void gifUnit::Process(int path, const uint32_t* quadwords, size_t count)
+void gifUnit::RunProcess(int path, const uint32_t* quadwords, size_t count)
 {
     PathState& state = m_paths[path];
     size_t i = 0;
@@ -193,7 +244,7 @@ void gifUnit::Process(int path, const uint32_t* quadwords, size_t count)
     }
 }
 
-void gifUnit::Kick(const uint32_t* vuMemory, uint32_t address)
+void gifUnit::RunKick(const uint32_t* vuMemory, uint32_t address, uint32_t reported)
 {
     PathState& state = m_paths[c_path1];
     state = PathState{};
@@ -236,6 +287,6 @@ void gifUnit::Kick(const uint32_t* vuMemory, uint32_t address)
             return;
     }
     gsReport("GIF: XGKICK at quadword %u read all of VU1 data memory without an end of packet",
-             address & 1023);
+             reported & 1023);
     state = PathState{};
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class gifFeed;
 class gsSynthesizer;
 
 class gifUnit
@@ -31,11 +32,31 @@ public:
     explicit gifUnit(gsSynthesizer& gs);
 
     // Feeds whole quadwords to a path (paths 2 and 3).
-    void Process(int path, const uint32_t* quadwords, size_t count);
+    void Process(int path, const uint32_t* quadwords, size_t count)
+    {
+        if (m_feed != nullptr && Handed())
+            FeedProcess(path, quadwords, count);
+        else
+            RunProcess(path, quadwords, count);
+    }
 
     // XGKICK: reads path 1 packets from VU1 data memory (1,024 quadwords, addresses wrap) starting at the
     // quadword address until a packet ends with EOP. A run of 1,024 quadwords without an end is reported.
-    void Kick(const uint32_t* vuMemory, uint32_t address);
+    void Kick(const uint32_t* vuMemory, uint32_t address)
+    {
+        if (m_feed != nullptr && Handed())
+            FeedKick(vuMemory, address);
+        else
+            RunKick(vuMemory, address, address);
+    }
+
+    // Runs the paths' packets on the feed's thread while it takes them (GIF_Feed.h; null: on the caller's).
+    // Drains the feed it had first. Not owned.
+    void SetFeed(gifFeed* feed);
+    // Waits for the packets handed to the feed; what follows sees their effects.
+    void Drain();
+    // Shows the feed's thread the packets handed to it so far.
+    void Flush();
 
     // True while a path is inside a packet (a tag without EOP, or data still expected).
     bool PacketOpen(int path) const;
@@ -46,9 +67,20 @@ public:
     // Drops every path's packet state.
     void Reset();
 
-    uint64_t Tags() const { return m_tags; }
+    uint64_t Tags() const;
 
 private:
+    friend class gifFeed;
+
+    // True when the feed takes the packet; else the feed is drained and the caller runs it.
+    bool Handed();
+    void FeedProcess(int path, const uint32_t* quadwords, size_t count);
+    void FeedKick(const uint32_t* vuMemory, uint32_t address);
+    void RunProcess(int path, const uint32_t* quadwords, size_t count);
+    // The packets of a kick from memory read at quadword address (wrapping at 1,024); reported: the
+    // address a report names.
+    void RunKick(const uint32_t* memory, uint32_t address, uint32_t reported);
+
     struct PathState
     {
         uint64_t regs = 0;
@@ -69,6 +101,8 @@ private:
     void StepPacked(PathState& state, const uint32_t* q);
 
     gsSynthesizer& m_gs;
-    PathState m_paths[3];
+    gifFeed* m_feed = nullptr;
+    // Apart from what the caller reads when a feed's thread writes them.
+    alignas(64) PathState m_paths[3];
     uint64_t m_tags = 0;
 };

@@ -17,17 +17,28 @@ bool s_installed = false;
 
 gsHardware::gsHardware()
     : m_privileged(&m_synthesizer), m_synthesizer(m_memory, &m_privileged), m_gif(m_synthesizer),
-      m_vu1(&m_gif), m_vif1(m_vu1, m_gif), m_vifSink(m_vif1), m_gifSink(m_gif), m_dma(m_vifSink, m_gifSink),
-      m_verticalBlank(m_privileged), m_interfaceRegisters(*this)
+      m_feed(m_gif, m_synthesizer, &m_rasterizer), m_vu1(&m_gif), m_vif1(m_vu1, m_gif),
+      m_vifSink(m_vif1, m_gif), m_gifSink(m_gif), m_dma(m_vifSink, m_gifSink), m_verticalBlank(m_privileged),
+      m_interfaceRegisters(*this)
 {
     m_synthesizer.SetDrawHook(&m_rasterizer);
     const hostSettings& settings = hostSettings::Current();
+    // The feeding thread draws too: the machine's threads stay those asked for.
+    if (settings.gsThreads >= c_feedThreads && m_feed.SetEnabled(true))
+    {
+        m_gif.SetFeed(&m_feed);
+        m_privileged.SetFeed(&m_feed);
+        gsSetReportFence([] { GetInstance()->m_feed.Drain(); });
+        m_rasterizer.SetThreadCount(static_cast<int>(settings.gsThreads) - 1);
+        // The set is never destroyed: the thread finishes its packets before the program's statics go.
+        std::atexit([] { GetInstance()->m_feed.Drain(); });
+    }
     if (settings.gsRecord[0] != '\0')
     {
         m_recorder.Arm(settings.gsRecord, settings.gsRecordFrom, settings.gsRecordFrames, m_synthesizer,
                        m_privileged);
         // The set is never destroyed: a run that ends before the last frame closes the file here.
-        std::atexit([] { GetInstance()->m_recorder.Close(); });
+        std::atexit([] { GetInstance()->Recorder().Close(); });
     }
 }
 
@@ -58,6 +69,7 @@ void gsHardware::Install()
 void gsHardware::Reset()
 {
     gsHardware& hw = *GetInstance();
+    hw.m_feed.Drain();
     hw.m_memory.Clear();
     hw.m_privileged.Reset();
     hw.m_synthesizer.Reset();

@@ -5,10 +5,14 @@
 //   0x10003000-0x10003FFF  GIF, VIF0 and VIF1 registers
 //   0x10008000-0x1000EFFF  DMA controller
 //   0x12000000-0x12001FFF  GS privileged registers
-// The synthesiser draws through the rasteriser unless a test gives it another hook.
+// The synthesiser draws through the rasteriser unless a test gives it another hook. With four drawing
+// threads or more (ORV_GS_THREADS) the GIF's packets run on a feeding thread of their own (GIF_Feed.h),
+// which is one of the rasteriser's threads: the rasteriser has one thread fewer. The accessors below
+// wait for that thread first, so that what they give sees every packet sent so far.
 // Everything lives in static storage: the set exists before the heap and allocates nothing.
 
 #include "platform/hw/dma/DMA_Controller.h"
+#include "platform/hw/gif/GIF_Feed.h"
 #include "platform/hw/gif/GIF_Unit.h"
 #include "platform/hw/gs/GS_LocalMemory.h"
 #include "platform/hw/gs/GS_Privileged.h"
@@ -27,6 +31,8 @@ public:
     static constexpr uint32_t c_interfaceLast = 0x10003FFF;
     static constexpr uint32_t c_privilegedFirst = gsPrivileged::c_PMODE;
     static constexpr uint32_t c_privilegedLast = 0x12001FFF;
+    // Drawing threads from which the GIF has a feeding thread of its own.
+    static constexpr uint32_t c_feedThreads = 4;
 
     // The console's set, created on first use.
     static gsHardware* GetInstance();
@@ -37,30 +43,49 @@ public:
     // Power-on state of every unit; local memory cleared, the vertical blank restarted from now.
     static void Reset();
 
-    gsLocalMemory& Memory() { return m_memory; }
+    gsLocalMemory& Memory()
+    {
+        m_feed.Drain();
+        return m_memory;
+    }
+    // The privileged registers wait for the feed's thread themselves, where it changes them.
     gsPrivileged& Privileged() { return m_privileged; }
-    gsSynthesizer& Synthesizer() { return m_synthesizer; }
-    gsRasterizer& Rasterizer() { return m_rasterizer; }
+    gsSynthesizer& Synthesizer()
+    {
+        m_feed.Drain();
+        return m_synthesizer;
+    }
+    gsRasterizer& Rasterizer()
+    {
+        m_feed.Drain();
+        return m_rasterizer;
+    }
     gifUnit& Gif() { return m_gif; }
     vuUnit& Vu1() { return m_vu1; }
     vifUnit& Vif1() { return m_vif1; }
     dmaController& Dma() { return m_dma; }
     gsVerticalBlank& VerticalBlank() { return m_verticalBlank; }
-    gsRecorder& Recorder() { return m_recorder; }
+    gsRecorder& Recorder()
+    {
+        m_feed.Drain();
+        return m_recorder;
+    }
 
 private:
     class VifSink final : public dmaSink
     {
     public:
-        explicit VifSink(vifUnit& vif) : m_vif(vif) {}
+        VifSink(vifUnit& vif, gifUnit& gif) : m_vif(vif), m_gif(gif) {}
         size_t Transfer(const uint32_t* words, size_t count, uint32_t alignment) override
         {
             return m_vif.Process(words, count, alignment);
         }
         bool Stalled() const override { return m_vif.Stalled(); }
+        void Stopped() override { m_gif.Flush(); }
 
     private:
         vifUnit& m_vif;
+        gifUnit& m_gif;
     };
 
     class GifSink final : public dmaSink
@@ -73,6 +98,7 @@ private:
             return count;
         }
         bool Stalled() const override { return false; }
+        void Stopped() override { m_gif.Flush(); }
 
     private:
         gifUnit& m_gif;
@@ -99,6 +125,7 @@ private:
     gsSynthesizer m_synthesizer;
     gsRasterizer m_rasterizer;
     gifUnit m_gif;
+    gifFeed m_feed;
     vuUnit m_vu1;
     vifUnit m_vif1;
     VifSink m_vifSink;

@@ -1,5 +1,6 @@
 #include "platform/hw/gs/GS_Privileged.h"
 
+#include "platform/hw/gif/GIF_Feed.h"
 #include "platform/hw/gs/GS_Recording.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
 #include "platform/lib/EE_Kernel.h"
@@ -20,10 +21,15 @@ gsPrivileged::gsPrivileged(gsSynthesizer* synthesizer) : m_synthesizer(synthesiz
     Reset();
 }
 
-int gsPrivileged::Index(uint32_t address)
+void gsPrivileged::Drain() const
 {
-    uint32_t offset = address & 0x1FFF;
-    return offset >= 0x1000 ? 16 + ((offset - 0x1000) >> 4 & 15) : (offset >> 4 & 15);
+    if (m_feed != nullptr)
+        m_feed->Drain();
+}
+
+bool gsPrivileged::EventsPending() const
+{
+    return m_feed != nullptr && m_feed->EventsPending();
 }
 
 uint64_t gsPrivileged::Read(uint32_t address, int)
@@ -33,13 +39,23 @@ uint64_t gsPrivileged::Read(uint32_t address, int)
 
 uint64_t gsPrivileged::Register(uint32_t address) const
 {
+    // A feed's thread changes only CSR's event bits and SIGLBLID.
+    const uint32_t offset = address & 0x1FF0;
+    if (EventsPending() && (offset == (c_CSR & 0x1FF0) || offset == (c_SIGLBLID & 0x1FF0)))
+        Drain();
     if ((address & 0x1FF0) == (c_CSR & 0x1FF0))
-        return m_csr | c_fifoEmpty | c_revision | c_id;
+        return m_csr.load(std::memory_order_relaxed) | c_fifoEmpty | c_revision | c_id;
     return m_registers[Index(address)];
 }
 
 void gsPrivileged::Write(uint32_t address, uint64_t value, int)
 {
+    // CSR, IMR and SIGLBLID meet a feed's events; a reset and the recorder's order, everything.
+    const uint32_t offset = address & 0x1FF0;
+    const bool csr = offset == (c_CSR & 0x1FF0);
+    if (m_recorder != nullptr || (csr && (value & c_csrReset) != 0) ||
+        (EventsPending() && (csr || offset == (c_IMR & 0x1FF0) || offset == (c_SIGLBLID & 0x1FF0))))
+        Drain();
     if (m_recorder != nullptr)
         m_recorder->Privileged(address, value);
     if ((address & 0x1FF0) != (c_CSR & 0x1FF0))
@@ -47,10 +63,10 @@ void gsPrivileged::Write(uint32_t address, uint64_t value, int)
         m_registers[Index(address)] = value;
         return;
     }
-    m_csr &= ~(static_cast<uint32_t>(value) & c_events);
+    m_csr.fetch_and(~(static_cast<uint32_t>(value) & c_events), std::memory_order_relaxed);
     if (value & c_csrReset)
     {
-        m_csr &= c_csrField;
+        m_csr.fetch_and(c_csrField, std::memory_order_relaxed);
         if (m_synthesizer != nullptr)
             m_synthesizer->Reset();
     }
@@ -58,16 +74,29 @@ void gsPrivileged::Write(uint32_t address, uint64_t value, int)
 
 void gsPrivileged::VerticalBlank(uint64_t number)
 {
-    m_csr = (m_csr & ~c_csrField) | ((number & 1) != 0 ? c_csrField : 0) | c_csrVSync;
+    // A feed's thread sets only the drawing events' bits, whatever the order: the blank waits for it only
+    // when the recorder keeps the order of both.
+    if (m_recorder != nullptr)
+        Drain();
+    m_csr.fetch_or(c_csrVSync | ((number & 1) != 0 ? c_csrField : 0), std::memory_order_relaxed);
+    if ((number & 1) == 0)
+        m_csr.fetch_and(~c_csrField, std::memory_order_relaxed);
     if (m_recorder != nullptr)
         m_recorder->VerticalBlank(number);
 }
 
+bool gsPrivileged::InterruptsOff() const
+{
+    constexpr uint64_t c_mask = static_cast<uint64_t>(c_csrSignal | c_csrFinish) << 8;
+    return (m_registers[Index(c_IMR)] & c_mask) == c_mask || !host::IsInterruptEnabled(INTC_GS);
+}
+
 void gsPrivileged::RaiseEvent(uint32_t csrBit)
 {
-    m_csr |= csrBit & c_events;
+    m_csr.fetch_or(csrBit & c_events, std::memory_order_relaxed);
     uint64_t imr = m_registers[Index(c_IMR)];
-    if ((imr & (static_cast<uint64_t>(csrBit) << 8)) == 0)
+    // The feed's thread runs only packets taken while the interrupt could not be raised.
+    if ((imr & (static_cast<uint64_t>(csrBit) << 8)) == 0 && !gifFeed::OnFeedThread())
         host::RaiseInterrupt(INTC_GS, 0);
 }
 
@@ -92,5 +121,5 @@ void gsPrivileged::Reset()
     for (uint64_t& r : m_registers)
         r = 0;
     m_registers[Index(c_IMR)] = c_imrPowerOn;
-    m_csr = 0;
+    m_csr.store(0, std::memory_order_relaxed);
 }

@@ -7,8 +7,10 @@
 
 #include "platform/hw/ee/EE_Io.h"
 
+#include <atomic>
 #include <cstdint>
 
+class gifFeed;
 class gsRecorder;
 class gsSynthesizer;
 
@@ -53,13 +55,21 @@ public:
 
     // A vertical blank began: FIELD = number & 1 (the first blank shows the odd field), VSINT set.
     void VerticalBlank(uint64_t number);
-    uint32_t Field() const { return (m_csr & c_csrField) != 0 ? 1 : 0; }
+    uint32_t Field() const { return (m_csr.load(std::memory_order_relaxed) & c_csrField) != 0 ? 1 : 0; }
 
     // A drawing event (SIGNAL or FINISH): sets its CSR bit and raises the GS interrupt unless IMR masks it.
     void RaiseEvent(uint32_t csrBit);
     // SIGNAL and LABEL registers write their id under a mask into SIGLBLID.
     void SetSignalId(uint32_t id, uint32_t mask);
     void SetLabelId(uint32_t id, uint32_t mask);
+
+    // True when neither drawing event can raise the GS interrupt: IMR masks both or the interrupt is
+    // disabled.
+    bool InterruptsOff() const;
+
+    // Reads and writes of what a feed's thread changes wait for the packets it has not run yet (null: none).
+    // Not owned.
+    void SetFeed(gifFeed* feed) { m_feed = feed; }
 
     // Writes and vertical blanks go to the recorder too (null: none). Not owned.
     void SetRecorder(gsRecorder* recorder) { m_recorder = recorder; }
@@ -68,10 +78,17 @@ public:
     void Reset();
 
 private:
-    static int Index(uint32_t address);
+    static constexpr int Index(uint32_t address)
+    {
+        const uint32_t offset = address & 0x1FFF;
+        return offset >= 0x1000 ? 16 + ((offset - 0x1000) >> 4 & 15) : (offset >> 4 & 15);
+    }
+    void Drain() const;
+    bool EventsPending() const;
 
     gsSynthesizer* m_synthesizer;
+    gifFeed* m_feed = nullptr;
     gsRecorder* m_recorder = nullptr;
     uint64_t m_registers[32] = {};
-    uint32_t m_csr = 0; // event flags and FIELD
+    std::atomic<uint32_t> m_csr{0}; // event flags and FIELD; a feed's thread sets the events
 };

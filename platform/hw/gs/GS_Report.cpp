@@ -11,6 +11,13 @@ namespace
 char s_last[256] = {};
 uint32_t s_count = 0;
 bool s_quiet = false;
+void (*s_fence)() = nullptr;
+
+void Fence()
+{
+    if (s_fence != nullptr)
+        s_fence();
+}
 
 } // namespace
 
@@ -32,23 +39,32 @@ void gsReport(const char* format, ...)
     }
 }
 
+void gsSetReportFence(void (*drain)())
+{
+    s_fence = drain;
+}
+
 uint32_t gsReportCount()
 {
+    Fence();
     return s_count;
 }
 
 const char* gsLastReport()
 {
+    Fence();
     return s_last;
 }
 
 void gsClearReports()
 {
+    Fence();
     s_count = 0;
     s_last[0] = '\0';
 }
 
 void gsSetReportsQuiet(bool quiet)
 {
+    Fence();
     s_quiet = quiet;
 }

@@ -8,6 +8,10 @@
 // Formats and reports one problem.
 void gsReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A wait for reports still to come from another thread (the GIF's feed), run before the reports are read
+// or cleared (null: none).
+void gsSetReportFence(void (*drain)());
+
 // Number of reports since the last gsClearReports, and the text of the last one ("" when none).
 uint32_t gsReportCount();
 const char* gsLastReport();

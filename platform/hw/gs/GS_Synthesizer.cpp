@@ -115,6 +115,11 @@ void gsSynthesizer::RecordPackedQ(float q)
     m_recorder->PackedQ(q);
 }
 
+bool gsSynthesizer::InterruptsOff() const
+{
+    return m_privileged == nullptr || m_privileged->InterruptsOff();
+}
+
 void gsSynthesizer::SetDrawHook(gsDrawHook* hook)
 {
     m_hook = hook != nullptr ? hook : &m_nullHook;

@@ -92,6 +92,9 @@ public:
     // The drawing hook (null restores the built-in null hook). Not owned.
     void SetDrawHook(gsDrawHook* hook);
     gsDrawHook& DrawHook() { return *m_hook; }
+    const gsDrawHook* Hook() const { return m_hook; }
+    // True unless a SIGNAL or FINISH register would raise the GS interrupt now.
+    bool InterruptsOff() const;
 
     gsLocalMemory& Memory() { return m_memory; }
     const gsLocalMemory& Memory() const { return m_memory; }
@@ -153,13 +156,14 @@ private:
     void LoadClut(uint64_t tex);
     static uint64_t NextClutVersion();
 
-    gsLocalMemory& m_memory;
+    // Read by the caller of a feed (GIF_Feed.h) while its thread writes what follows.
+    alignas(64) gsLocalMemory& m_memory;
     gsPrivileged* m_privileged;
     gsDrawHook* m_hook;
     gsNullDrawHook m_nullHook;
     gsRecorder* m_recorder = nullptr;
 
-    uint64_t m_registers[128] = {};
+    alignas(64) uint64_t m_registers[128] = {};
     float m_packedQ = 1.0f;
 
     // Attributes of the next vertex, as written: RGBAQ, ST and UV whole, and the fog byte.

@@ -1,0 +1,418 @@
+#include "platform/hw/gif/GIF_Feed.h"
+
+#include "platform/host/HOST_Pages.h"
+#include "platform/hw/gif/GIF_Unit.h"
+#include "platform/hw/gs/GS_Registers.h"
+#include "platform/hw/gs/GS_Report.h"
+#include "platform/hw/gs/GS_Synthesizer.h"
+
+#include <chrono>
+#include <cstring>
+#include <sched.h>
+
+namespace
+{
+
+constexpr uint64_t c_feedRingQuadwords = 1u << 16; // 1 MiB
+constexpr uint64_t c_feedRingMask = c_feedRingQuadwords - 1;
+// Quadwords copied before the thread is shown them: a few dozen of the star field's one-triangle kicks,
+// so that handing over costs little beside them.
+constexpr uint64_t c_feedBlock = 512;
+// The longest entry: longer runs of a path (image data) go in pieces, which the GIF takes as it takes
+// the pieces of a DMA transfer.
+constexpr size_t c_feedPieceQuadwords = 4096;
+constexpr uint32_t c_kickQuadwords = 1024;
+// How long a waiting thread spins before it sleeps; it yields now and then meanwhile.
+constexpr std::chrono::microseconds c_feedSpinTime{1000};
+
+thread_local bool s_onFeedThread = false;
+
+// The feeds whose threads run, for fork: the child has none of them (a death test's child runs its packets
+// itself).
+constexpr int c_maxFeeds = 8;
+gifFeed* s_running[c_maxFeeds] = {};
+bool s_forkHandlers = false;
+
+void FeedPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// One turn of a spinning wait: true once it has spun for c_feedSpinTime.
+bool FeedSpin(uint32_t spin, std::chrono::steady_clock::time_point start)
+{
+    FeedPause();
+    if ((spin & 63) != 63)
+        return false;
+    if (std::chrono::steady_clock::now() - start >= c_feedSpinTime)
+        return true;
+    sched_yield();
+    return false;
+}
+
+bool WritesEvent(const uint32_t* addressData)
+{
+    const uint32_t r = addressData[2] & 0xFF;
+    return r == gs::SIGNAL || r == gs::FINISH || r == gs::LABEL;
+}
+
+// True when one of a PACKED tag's first nreg descriptors is A+D.
+bool HasAddressData(uint64_t regs, uint32_t nreg)
+{
+    for (uint32_t i = 0; i < nreg; ++i)
+        if (((regs >> (i * 4)) & 15) == 0xE)
+            return true;
+    return false;
+}
+
+// Quadwords of the path 1 packets from address up to the one that ends with EOP, as the GIF reads them
+// (1,024 when none ends within data memory); events: whether they write SIGNAL, FINISH or LABEL.
+uint32_t KickedQuadwords(const uint32_t* vuMemory, uint32_t address, bool& events)
+{
+    uint32_t n = 0;
+    while (n < c_kickQuadwords)
+    {
+        const uint32_t* q = vuMemory + ((address + n) & (c_kickQuadwords - 1)) * 4;
+        const uint64_t tag = q[0] | static_cast<uint64_t>(q[1]) << 32;
+        const uint32_t nloop = static_cast<uint32_t>(tag & 0x7FFF);
+        const bool eop = ((tag >> 15) & 1) != 0;
+        const uint32_t mode = static_cast<uint32_t>((tag >> 58) & 3);
+        uint32_t nreg = static_cast<uint32_t>(tag >> 60);
+        if (nreg == 0)
+            nreg = 16;
+        ++n;
+        if (mode == 0 && HasAddressData(q[2] | static_cast<uint64_t>(q[3]) << 32, nreg))
+        {
+            const uint64_t regs = q[2] | static_cast<uint64_t>(q[3]) << 32;
+            for (uint32_t k = 0; k < nloop * nreg && n + k < c_kickQuadwords; ++k)
+                if (((regs >> ((k % nreg) * 4)) & 15) == 0xE &&
+                    WritesEvent(vuMemory + ((address + n + k) & (c_kickQuadwords - 1)) * 4))
+                    events = true;
+        }
+        if (mode == 0)
+            n += nloop * nreg; // PACKED: a quadword a register
+        else if (mode == 1)
+            n += (nloop * nreg + 1) / 2; // REGLIST: two registers a quadword
+        else
+            n += nloop; // IMAGE
+        if (eop)
+            break;
+    }
+    return n < c_kickQuadwords ? n : c_kickQuadwords;
+}
+
+} // namespace
+
+gifFeed::gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook) : m_gif(gif), m_gs(gs), m_hook(hook)
+{
+}
+
+gifFeed::~gifFeed()
+{
+    SetEnabled(false);
+}
+
+void gifFeed::BeforeFork()
+{
+    for (gifFeed* feed : s_running)
+        if (feed != nullptr)
+            feed->Drain();
+}
+
+void gifFeed::InForkedChild()
+{
+    for (gifFeed*& feed : s_running)
+    {
+        if (feed == nullptr)
+            continue;
+        feed->m_enabled = false;
+        feed = nullptr;
+    }
+}
+
+bool gifFeed::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return true;
+    Drain();
+    if (!enabled)
+    {
+        m_stop.store(true, std::memory_order_seq_cst);
+        m_showWake.fetch_add(1, std::memory_order_seq_cst);
+        m_showWake.notify_one();
+        pthread_join(m_thread, nullptr);
+        m_enabled = false;
+        for (gifFeed*& feed : s_running)
+            if (feed == this)
+                feed = nullptr;
+        return true;
+    }
+    if (m_ring == nullptr)
+    {
+        // Outside the heap, like the drawing queue: the console's set is built before it exists.
+        m_ring = static_cast<uint32_t*>(host::MapPages(c_feedRingQuadwords * 16));
+        if (m_ring == nullptr)
+            return false;
+    }
+    int slot = 0;
+    while (slot < c_maxFeeds && s_running[slot] != nullptr)
+        ++slot;
+    if (slot == c_maxFeeds)
+        return false;
+    if (!s_forkHandlers)
+    {
+        s_forkHandlers = true;
+        pthread_atfork(&BeforeFork, nullptr, &InForkedChild);
+    }
+    m_written = m_published = m_seenDone = 0;
+    m_shown.store(0);
+    m_done.store(0);
+    m_stop.store(false);
+    if (pthread_create(&m_thread, nullptr, &Main, this) != 0)
+    {
+        gsReport("GIF: cannot start the feeding thread; the GIF runs on the caller's thread");
+        return false;
+    }
+    m_enabled = true;
+    s_running[slot] = this;
+    return true;
+}
+
+bool gifFeed::Takes() const
+{
+    return m_enabled && m_gs.Hook() == m_hook && m_gs.InterruptsOff();
+}
+
+uint32_t* gifFeed::Reserve(Kind kind, uint32_t argument, uint32_t quadwords)
+{
+    const uint64_t need = 1 + static_cast<uint64_t>(quadwords);
+    // Waits only for the room: the thread goes on with the rest meanwhile.
+    auto room = [this](uint64_t n)
+    {
+        if (m_written + n - m_seenDone <= c_feedRingQuadwords)
+            return;
+        m_seenDone = m_done.load(std::memory_order_acquire);
+        if (m_written + n - m_seenDone <= c_feedRingQuadwords)
+            return;
+        Publish();
+        WaitDone(m_written + n - c_feedRingQuadwords);
+    };
+    const uint64_t at = m_written & c_feedRingMask;
+    if (at + need > c_feedRingQuadwords)
+    {
+        room(1);
+        uint32_t* wrap = m_ring + at * 4;
+        wrap[0] = c_wrap;
+        m_written += c_feedRingQuadwords - at;
+    }
+    room(need);
+    uint32_t* header = m_ring + (m_written & c_feedRingMask) * 4;
+    header[0] = kind;
+    header[1] = argument;
+    header[2] = quadwords;
+    header[3] = 0;
+    m_written += need;
+    return header + 4;
+}
+
+void gifFeed::ResetPaths()
+{
+    for (Skim& s : m_skims)
+        s = Skim{};
+}
+
+void gifFeed::SkimPath(Skim& skim, const uint32_t* q, size_t count)
+{
+    size_t i = 0;
+    while (i < count)
+    {
+        if (skim.left == 0)
+        {
+            const uint32_t* tag = q + i * 4;
+            const uint64_t low = tag[0] | static_cast<uint64_t>(tag[1]) << 32;
+            skim.regs = tag[2] | static_cast<uint64_t>(tag[3]) << 32;
+            skim.mode = static_cast<uint32_t>((low >> 58) & 3);
+            skim.nreg = static_cast<uint32_t>(low >> 60);
+            if (skim.nreg == 0)
+                skim.nreg = 16;
+            const uint32_t nloop = static_cast<uint32_t>(low & 0x7FFF);
+            skim.left = skim.mode >= 2 ? nloop : nloop * skim.nreg;
+            skim.reg = 0;
+            skim.addressData = skim.mode == 0 && HasAddressData(skim.regs, skim.nreg);
+            ++i;
+            continue;
+        }
+        const size_t available = count - i;
+        if (skim.mode == 0 && skim.addressData)
+        {
+            if (((skim.regs >> (skim.reg * 4)) & 15) == 0xE && WritesEvent(q + i * 4))
+                m_events = true;
+            skim.reg = skim.reg + 1 == skim.nreg ? 0 : skim.reg + 1;
+            --skim.left;
+            ++i;
+        }
+        else if (skim.mode == 1)
+        {
+            // REGLIST: two registers a quadword.
+            const size_t quadwords = (skim.left + 1) / 2 < available ? (skim.left + 1) / 2 : available;
+            skim.left = skim.left > 2 * quadwords ? skim.left - static_cast<uint32_t>(2 * quadwords) : 0;
+            i += quadwords;
+        }
+        else
+        {
+            const size_t quadwords = skim.left < available ? skim.left : available;
+            if (skim.mode == 0)
+                skim.reg = static_cast<uint32_t>((skim.reg + quadwords) % skim.nreg);
+            skim.left -= static_cast<uint32_t>(quadwords);
+            i += quadwords;
+        }
+    }
+}
+
+void gifFeed::Process(int path, const uint32_t* quadwords, size_t count)
+{
+    SkimPath(m_skims[path], quadwords, count);
+    while (count > 0)
+    {
+        const size_t piece = count < c_feedPieceQuadwords ? count : c_feedPieceQuadwords;
+        uint32_t* to = Reserve(c_process, static_cast<uint32_t>(path), static_cast<uint32_t>(piece));
+        std::memcpy(to, quadwords, piece * 16);
+        quadwords += piece * 4;
+        count -= piece;
+        if (m_written - m_published >= c_feedBlock)
+            Publish();
+    }
+}
+
+void gifFeed::Kick(const uint32_t* vuMemory, uint32_t address)
+{
+    const uint32_t quadwords = KickedQuadwords(vuMemory, address, m_events);
+    uint32_t* to = Reserve(c_kick, address, quadwords);
+    const uint32_t first = address & (c_kickQuadwords - 1);
+    const uint32_t before = c_kickQuadwords - first < quadwords ? c_kickQuadwords - first : quadwords;
+    std::memcpy(to, vuMemory + first * 4, before * 16);
+    std::memcpy(to + before * 4, vuMemory, static_cast<size_t>(quadwords - before) * 16);
+    if (m_written - m_published >= c_feedBlock)
+        Publish();
+}
+
+void gifFeed::Flush()
+{
+    if (m_enabled)
+        Publish();
+}
+
+void gifFeed::Publish()
+{
+    if (m_published == m_written)
+        return;
+    m_published = m_written;
+    ++m_blocks;
+    m_shown.store(m_written, std::memory_order_seq_cst);
+    if (m_threadAsleep.load(std::memory_order_seq_cst))
+    {
+        m_showWake.fetch_add(1, std::memory_order_seq_cst);
+        m_showWake.notify_one();
+    }
+}
+
+void gifFeed::Wait()
+{
+    if (s_onFeedThread)
+        return;
+    Publish();
+    WaitDone(m_published);
+    m_events = false;
+}
+
+void gifFeed::WaitDone(uint64_t target)
+{
+    m_seenDone = m_done.load(std::memory_order_acquire);
+    if (m_seenDone >= target)
+        return;
+    ++m_drains;
+    const auto start = std::chrono::steady_clock::now();
+    uint32_t spin = 0;
+    bool spun = false;
+    while (m_seenDone < target && !spun)
+    {
+        spun = FeedSpin(spin++, start);
+        m_seenDone = m_done.load(std::memory_order_acquire);
+    }
+    while (m_seenDone < target)
+    {
+        const uint32_t ticket = m_doneWake.load(std::memory_order_seq_cst);
+        m_callerAsleep.store(true, std::memory_order_seq_cst);
+        if (m_done.load(std::memory_order_seq_cst) < target)
+            m_doneWake.wait(ticket, std::memory_order_seq_cst);
+        m_callerAsleep.store(false, std::memory_order_relaxed);
+        m_seenDone = m_done.load(std::memory_order_acquire);
+    }
+}
+
+bool gifFeed::OnFeedThread()
+{
+    return s_onFeedThread;
+}
+
+void* gifFeed::Main(void* feed)
+{
+    s_onFeedThread = true;
+    static_cast<gifFeed*>(feed)->Run();
+    return nullptr;
+}
+
+void gifFeed::Run()
+{
+    uint64_t read = m_done.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        uint64_t shown = m_shown.load(std::memory_order_acquire);
+        if (shown == read)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            uint32_t spin = 0;
+            bool spun = false;
+            while (shown == read && !spun && !m_stop.load(std::memory_order_relaxed))
+            {
+                spun = FeedSpin(spin++, start);
+                shown = m_shown.load(std::memory_order_acquire);
+            }
+            while (shown == read && !m_stop.load(std::memory_order_acquire))
+            {
+                const uint32_t ticket = m_showWake.load(std::memory_order_seq_cst);
+                m_threadAsleep.store(true, std::memory_order_seq_cst);
+                if (m_shown.load(std::memory_order_seq_cst) == read &&
+                    !m_stop.load(std::memory_order_seq_cst))
+                    m_showWake.wait(ticket, std::memory_order_seq_cst);
+                m_threadAsleep.store(false, std::memory_order_relaxed);
+                shown = m_shown.load(std::memory_order_acquire);
+            }
+            if (shown == read)
+                return; // stopped, everything run
+        }
+        while (read < shown)
+        {
+            const uint32_t* header = m_ring + (read & c_feedRingMask) * 4;
+            if (header[0] == c_wrap)
+            {
+                read += c_feedRingQuadwords - (read & c_feedRingMask);
+                continue;
+            }
+            if (header[0] == c_kick)
+                m_gif.RunKick(header + 4, 0, header[1]);
+            else
+                m_gif.RunProcess(static_cast<int>(header[1]), header + 4, header[2]);
+            read += 1 + static_cast<uint64_t>(header[2]);
+            m_done.store(read, std::memory_order_release);
+        }
+        m_done.store(read, std::memory_order_seq_cst);
+        if (m_callerAsleep.load(std::memory_order_seq_cst))
+        {
+            m_doneWake.fetch_add(1, std::memory_order_seq_cst);
+            m_doneWake.notify_one();
+        }
+    }
+}

@@ -1,0 +1,276 @@
+#include "platform/hw/gif/GIF_Feed.h"
+
+#include "platform/hw/gif/GIF_Unit.h"
+#include "platform/hw/gs/GS_Privileged.h"
+#include "platform/hw/gs/GS_Report.h"
+#include "platform/hw/gs/GS_Synthesizer.h"
+#include "platform/lib/EE_Kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Words = std::vector<uint32_t>;
+
+Words Tag(uint32_t nloop, bool eop, uint32_t flg, uint32_t nreg, uint64_t regs, uint32_t prim = 0,
+          bool pre = false)
+{
+    const uint64_t low = nloop | (eop ? 0x8000ull : 0) | (pre ? 1ull << 46 : 0) |
+                         static_cast<uint64_t>(prim) << 47 | static_cast<uint64_t>(flg) << 58 |
+                         static_cast<uint64_t>(nreg) << 60;
+    return {static_cast<uint32_t>(low), static_cast<uint32_t>(low >> 32), static_cast<uint32_t>(regs),
+            static_cast<uint32_t>(regs >> 32)};
+}
+
+Words AddressData(uint32_t address, uint64_t value)
+{
+    return {static_cast<uint32_t>(value), static_cast<uint32_t>(value >> 32), address, 0};
+}
+
+Words Cat(std::initializer_list<Words> parts)
+{
+    Words all;
+    for (const Words& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// A PACKED vertex: RGBAQ, then XYZ2 (ADC: a kick that draws nothing).
+Words Vertex(uint32_t x, uint32_t y, uint32_t colour, bool adc = false)
+{
+    return {colour & 0xFF,     colour >> 8 & 0xFF, colour >> 16 & 0xFF, 0x80, x << 4, y << 4, 5,
+            adc ? 0x8000u : 0u};
+}
+
+// Records each primitive as text, with whether it reached the hook on the thread that made the hook.
+class TextHook final : public gsDrawHook
+{
+public:
+    void Draw(gsSynthesizer&, const gsPrimitive& p) override
+    {
+        char line[160];
+        std::snprintf(line, sizeof(line), "%d/%d %llx", p.kind, p.vertexCount,
+                      static_cast<unsigned long long>(p.attributes));
+        m_text += line;
+        for (int i = 0; i < p.vertexCount; ++i)
+        {
+            const gsVertex& v = p.vertices[i];
+            std::snprintf(line, sizeof(line), " (%u %u %u %u %u %u %u)", v.x, v.y, v.z, v.r, v.g, v.b, v.a);
+            m_text += line;
+        }
+        m_text += '\n';
+        m_onOwnThread = m_onOwnThread && pthread_equal(pthread_self(), m_owner) != 0;
+    }
+    std::string m_text;
+    pthread_t m_owner = pthread_self();
+    bool m_onOwnThread = true;
+};
+
+// What a test does to the GIF: a kick from data memory or quadwords for a path.
+struct Step
+{
+    int path = gifUnit::c_path2; // c_path1: a kick
+    Words words;                 // the quadwords, or the whole of data memory for a kick
+    uint32_t address = 0;        // a kick's first quadword
+};
+
+// A GIF and its synthesiser, with a feed when fed.
+struct Side
+{
+    explicit Side(bool fed)
+    {
+        gs.SetDrawHook(&hook);
+        if (fed)
+        {
+            feed = std::make_unique<gifFeed>(gif, gs, &hook);
+            EXPECT_TRUE(feed->SetEnabled(true));
+            gif.SetFeed(feed.get());
+        }
+    }
+    ~Side() { gif.SetFeed(nullptr); }
+    void Run(const std::vector<Step>& steps)
+    {
+        for (const Step& s : steps)
+        {
+            if (s.path == gifUnit::c_path1)
+                gif.Kick(s.words.data(), s.address);
+            else
+                gif.Process(s.path, s.words.data(), s.words.size() / 4);
+        }
+        gif.Drain();
+    }
+
+    std::unique_ptr<gsLocalMemory> memory = std::make_unique<gsLocalMemory>();
+    gsSynthesizer gs{*memory, nullptr};
+    gifUnit gif{gs};
+    TextHook hook;
+    std::unique_ptr<gifFeed> feed;
+};
+
+// Data memory holding words from quadword at on, wrapping at its end.
+Words DataMemory(uint32_t at, const Words& words)
+{
+    Words memory(1024 * 4, 0);
+    for (size_t i = 0; i < words.size(); ++i)
+        memory[(at * 4 + i) % memory.size()] = words[i];
+    return memory;
+}
+
+class gifFeedTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gsClearReports();
+        gsSetReportsQuiet(true);
+    }
+    void TearDown() override { gsSetReportsQuiet(false); }
+};
+
+TEST_F(gifFeedTest, PacketsRunOnTheFeedsThreadAsTheCallerWouldHaveRunThem)
+{
+    const Words star = Cat({Tag(3, true, 0, 2, 0x51, gs::TRIANGLE, true), Vertex(10, 10, 0x0000FF),
+                            Vertex(20, 10, 0x00FF00), Vertex(15, 20, 0xFF0000)});
+    const Words clipped = Cat({Tag(3, true, 0, 2, 0x51, gs::TRIANGLE, true), Vertex(1, 1, 1, true),
+                               Vertex(2, 1, 2, true), Vertex(1, 2, 3, true)});
+    // REGLIST with an odd count: the last quadword's high half is padding.
+    const Words reglist =
+        Cat({Tag(1, true, 1, 3, 0x510), {gs::SPRITE, 0, 0x80808080u, 0, 0x00200010, 5, 0, 0}});
+    // An empty tag without EOP, then the packet's data.
+    const Words twoTags = Cat({Tag(0, false, 0, 1, 0xE), Tag(2, true, 0, 1, 0xE),
+                               AddressData(gs::PRIM, gs::POINT), AddressData(gs::XYZ2, 0x00300040)});
+    // 1,023 NOPs after the tag fill data memory exactly: no report.
+    const Words whole = Cat({Tag(1023, true, 0, 1, 0xF)});
+    // A host-to-local transfer longer than the feed's ring, sent in one piece (path 3), then drawn over.
+    const uint32_t width = 512, height = 560, quadwords = width * height / 4;
+    Words image(quadwords * 4);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint32_t>(i * 2654435761u);
+    const Words transfer =
+        Cat({Tag(4, true, 0, 1, 0xE), AddressData(gs::BITBLTBUF, uint64_t{width / 64} << 48),
+             AddressData(gs::TRXPOS, 0), AddressData(gs::TRXREG, uint64_t{height} << 32 | width),
+             AddressData(gs::TRXDIR, 0), Tag(quadwords, true, 2, 0, 0), image});
+
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"star batches, drawn and clipped",
+         {{gifUnit::c_path1, DataMemory(40, star), 40},
+          {gifUnit::c_path1, DataMemory(40, clipped), 40},
+          {gifUnit::c_path1, DataMemory(900, star), 900}}},
+        {"a kick wrapping at the end of data memory", {{gifUnit::c_path1, DataMemory(1020, star), 1020}}},
+        {"REGLIST and two tags in one kick",
+         {{gifUnit::c_path1, DataMemory(7, reglist), 7}, {gifUnit::c_path1, DataMemory(3, twoTags), 3}}},
+        {"a kick without an end of packet", {{gifUnit::c_path1, Words(1024 * 4, 0), 77}}},
+        {"a kick filling data memory exactly", {{gifUnit::c_path1, DataMemory(512, whole), 512}}},
+        {"a packet split between two DIRECTs, then a kick",
+         {{gifUnit::c_path2, Words(star.begin(), star.begin() + 12)},
+          {gifUnit::c_path2, Words(star.begin() + 12, star.end())},
+          {gifUnit::c_path1, DataMemory(0, clipped), 0}}},
+        {"image data longer than the ring, between kicks",
+         {{gifUnit::c_path1, DataMemory(0, star), 0},
+          {gifUnit::c_path3, transfer},
+          {gifUnit::c_path1, DataMemory(0, star), 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gsClearReports();
+        Side direct(false);
+        direct.Run(c.steps);
+        const uint32_t directReports = gsReportCount();
+        const std::string directReport = gsLastReport();
+        gsClearReports();
+        Side fed(true);
+        fed.Run(c.steps);
+        EXPECT_GT(fed.feed->Blocks(), 0u);
+        EXPECT_TRUE(fed.hook.m_text.empty() || !fed.hook.m_onOwnThread);
+        EXPECT_EQ(fed.hook.m_text, direct.hook.m_text);
+        EXPECT_EQ(gsReportCount(), directReports);
+        EXPECT_EQ(gsLastReport(), directReport);
+        EXPECT_EQ(fed.gif.Tags(), direct.gif.Tags());
+        EXPECT_EQ(fed.gif.Stat(), direct.gif.Stat());
+        for (uint32_t r = 0; r < 128; ++r)
+            EXPECT_EQ(fed.gs.Register(r), direct.gs.Register(r)) << "register " << r;
+        EXPECT_EQ(std::memcmp(fed.memory->Bytes(), direct.memory->Bytes(), gsLocalMemory::c_bytes), 0);
+    }
+}
+
+int s_finishes = 0;
+pthread_t s_finishThread{};
+int OnFinish(int)
+{
+    ++s_finishes;
+    s_finishThread = pthread_self();
+    return 0;
+}
+
+TEST_F(gifFeedTest, WhatAHandlerOrAnotherHookWouldSeeStaysOnTheCallersThread)
+{
+    const Words finish = Cat({Tag(1, true, 0, 1, 0xE), AddressData(gs::FINISH, 0)});
+    const Words point =
+        Cat({Tag(2, true, 0, 1, 0xE), AddressData(gs::PRIM, gs::POINT), AddressData(gs::XYZ2, 0x10)});
+    std::unique_ptr<gsLocalMemory> memory = std::make_unique<gsLocalMemory>();
+    gsPrivileged privileged;
+    gsSynthesizer gs(*memory, &privileged);
+    gifUnit gif(gs);
+    TextHook hook;
+    gs.SetDrawHook(&hook);
+    gifFeed feed(gif, gs, &hook);
+    ASSERT_TRUE(feed.SetEnabled(true));
+    gif.SetFeed(&feed);
+    privileged.SetFeed(&feed);
+    host::ResetInterrupts();
+    s_finishes = 0;
+    AddIntcHandler(INTC_GS, &OnFinish, 0);
+    EnableIntc(INTC_GS);
+
+    // Masked: the feed runs it; reading CSR waits for it.
+    gif.Process(gifUnit::c_path2, finish.data(), finish.size() / 4);
+    gif.Process(gifUnit::c_path2, point.data(), point.size() / 4);
+    EXPECT_NE(privileged.Read(gsPrivileged::c_CSR, 8) & gsPrivileged::c_csrFinish, 0u);
+    EXPECT_FALSE(hook.m_text.empty());
+    EXPECT_FALSE(hook.m_onOwnThread);
+    EXPECT_EQ(s_finishes, 0);
+
+    // Unmasked with the interrupt enabled: the handler runs before Process returns, on this thread.
+    privileged.Write(gsPrivileged::c_IMR, 0x7F00 & ~(gsPrivileged::c_csrFinish << 8), 8);
+    const uint64_t blocks = feed.Blocks();
+    gif.Process(gifUnit::c_path2, finish.data(), finish.size() / 4);
+    EXPECT_EQ(s_finishes, 1);
+    EXPECT_NE(pthread_equal(s_finishThread, pthread_self()), 0);
+    EXPECT_EQ(feed.Blocks(), blocks);
+
+    // With the interrupt disabled the feed takes packets again, and no handler runs.
+    DisableIntc(INTC_GS);
+    gif.Process(gifUnit::c_path2, finish.data(), finish.size() / 4);
+    gif.Flush();
+    EXPECT_GT(feed.Blocks(), blocks);
+    gif.Drain();
+    EXPECT_EQ(s_finishes, 1);
+
+    // Another hook than the feed's sees its primitives at once, on this thread.
+    TextHook other;
+    gs.SetDrawHook(&other);
+    gif.Process(gifUnit::c_path2, point.data(), point.size() / 4);
+    EXPECT_FALSE(other.m_text.empty());
+    EXPECT_TRUE(other.m_onOwnThread);
+
+    gif.SetFeed(nullptr);
+    privileged.SetFeed(nullptr);
+    host::ResetInterrupts();
+}
+
+} // namespace
