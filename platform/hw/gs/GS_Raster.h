@@ -269,9 +269,9 @@ private:
     // written and its buffer until the commands before `until` are drawn.
     static constexpr int c_linearTextures = 32; // bits of m_linearKept
     static constexpr int c_linearSide = 128;    // texels across and down at most
-    // Words of a copy: its texels and the extra ones around them, and a few more that a load of sixteen
-    // texels from the last column reaches.
-    static constexpr int c_linearWords = ((c_linearSide + 2) * (c_linearSide + 2) + 16 + 15) / 16 * 16;
+    // Words of a copy: its texels and the extra ones around them, and a few more that a load of 32 texels
+    // from the last column reaches.
+    static constexpr int c_linearWords = ((c_linearSide + 2) * (c_linearSide + 2) + 32 + 15) / 16 * 16;
     struct LinearTexture : gsKeptTexture
     {
         bool clampsU = false, clampsV = false;

@@ -575,13 +575,64 @@ struct WrapGroup
     }
 };
 
-// wide::NearestColour32 of sixteen pixels.
-GS_WIDER_INLINE __m512i NearestColour32(const gsTextureState& t, __m512i u, __m512i v)
+// The least and the greatest columns and rows of the used lanes of a texture's copy in rows (from -1 to
+// c_linearSide + 1), the four at once: each lane's column and row one more, as two 16-bit halves, and
+// their complements, folded to their least.
+struct LinearWindow
+{
+    int firstX, lastX, firstY, lastY;
+    GS_WIDER_INLINE LinearWindow(__m512i x, __m512i y, __mmask16 used)
+    {
+        const __m512i ones = Splat(-1);
+        const __m512i one = Splat(1);
+        const __m512i packed =
+            _mm512_or_si512(_mm512_add_epi32(x, one), _mm512_slli_epi32(_mm512_add_epi32(y, one), 16));
+        const __m512i least = _mm512_mask_mov_epi32(ones, used, packed);
+        const __m512i most = _mm512_mask_mov_epi32(ones, used, _mm512_xor_si512(packed, ones));
+        // The least of both's halves: the least's in blocks 0 and 1, the greatest's in 2 and 3.
+        __m512i m = _mm512_min_epu16(_mm512_shuffle_i64x2(least, most, _MM_SHUFFLE(1, 0, 1, 0)),
+                                     _mm512_shuffle_i64x2(least, most, _MM_SHUFFLE(3, 2, 3, 2)));
+        m = _mm512_min_epu16(m, _mm512_shuffle_i64x2(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+        m = _mm512_min_epu16(m, _mm512_shuffle_epi32(m, _MM_PERM_BADC));
+        m = _mm512_min_epu16(m, _mm512_shuffle_epi32(m, _MM_PERM_CDAB));
+        const uint32_t low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm512_castsi512_si128(m)));
+        const uint32_t high = ~static_cast<uint32_t>(_mm_cvtsi128_si32(_mm512_extracti32x4_epi32(m, 2)));
+        firstX = static_cast<int>(low & 0xFFFF) - 1;
+        firstY = static_cast<int>(low >> 16) - 1;
+        lastX = static_cast<int>(high & 0xFFFF) - 1;
+        lastY = static_cast<int>(high >> 16) - 1;
+    }
+};
+
+// The texels at columns x of a row of a texture's copy in rows, from its 32 texels from column first
+// (the copy has room past its last row for them).
+GS_WIDER_INLINE __m512i RowTexels(const uint32_t* row, __m512i x)
+{
+    return _mm512_permutex2var_epi32(_mm512_loadu_si512(row), x, _mm512_loadu_si512(row + 16));
+}
+
+// wide::NearestColour32 of sixteen pixels. From a texture's copy in rows, when the texels of the pixels up
+// to the last live one lie within 32 columns of two rows: picked from those rows' texels there.
+GS_WIDER_INLINE __m512i NearestColour32(const gsTextureState& t, __m512i u, __m512i v, uint32_t live)
 {
     const WrapGroup wrapU(t.wrapU), wrapV(t.wrapV);
     const __m512i x = wrapU(_mm512_srai_epi32(u, 4)), y = wrapV(_mm512_srai_epi32(v, 4));
     if (t.linear != nullptr)
+    {
+        const __mmask16 used = static_cast<__mmask16>((2u << (31 - __builtin_clz(live))) - 1);
+        const LinearWindow window(x, y, used);
+        if (window.lastX - window.firstX <= 31 && window.lastY - window.firstY <= 1)
+        {
+            const uint32_t* const top = t.linear + window.firstY * t.linearRow + window.firstX;
+            const __m512i columns = _mm512_sub_epi32(x, Splat(window.firstX));
+            const __m512i upper = RowTexels(top, columns);
+            if (window.lastY == window.firstY)
+                return upper;
+            return _mm512_mask_blend_epi32(_mm512_cmpneq_epi32_mask(y, Splat(window.firstY)), upper,
+                                           RowTexels(top + t.linearRow, columns));
+        }
         return Gather(t.linear, _mm512_add_epi32(_mm512_mullo_epi32(y, Splat(t.linearRow)), x));
+    }
     const __m512i address =
         _mm512_and_si512(_mm512_add_epi32(_mm512_add_epi32(Gather(t.columns, x), Gather(t.rows, y)),
                                           Splat(static_cast<int>(t.base))),
@@ -652,8 +703,9 @@ GS_WIDER_INLINE __m512i BilinearHalves(const gsTextureState& t, __m512i u, __m51
 }
 
 // The bilinear texels of a group's pixels up to the last live one. From a 32-bit texture's copy in rows
-// (wide::BilinearLinear32), when their samples lie on one row pair within sixteen columns (a magnified
-// texture), from one load a row; else each half's as the eight-pixel groups fetch them.
+// (wide::BilinearLinear32), when their samples lie on one row pair within 32 columns (a magnified texture,
+// or one minified less than twice), from two loads a row; else each half's as the eight-pixel groups fetch
+// them.
 GS_WIDER_INLINE __m512i Bilinear(const gsTextureState& t, __m512i u, __m512i v, uint32_t live)
 {
     if (t.linear == nullptr || t.format != gsTexelFormat::Colour32)
@@ -663,25 +715,22 @@ GS_WIDER_INLINE __m512i Bilinear(const gsTextureState& t, __m512i u, __m512i v, 
     const __m512i x = LinearFirst(t.wrapU, _mm512_srai_epi32(us, 4));
     const __m512i y = LinearFirst(t.wrapV, _mm512_srai_epi32(vs, 4));
     const __mmask16 used = static_cast<__mmask16>((2u << (31 - __builtin_clz(live))) - 1);
-    const int firstY = _mm_cvtsi128_si32(_mm512_castsi512_si128(y));
-    if (_mm512_mask_cmpneq_epi32_mask(used, y, Splat(firstY)) == 0)
+    const LinearWindow window(x, y, used);
+    if (window.lastY == window.firstY && window.lastX + 1 - window.firstX <= 31)
     {
-        const int first = _mm512_mask_reduce_min_epi32(used, x);
-        const int last = _mm512_mask_reduce_max_epi32(used, x);
-        if (last + 1 - first <= 15)
-        {
-            const uint32_t* const top = t.linear + firstY * t.linearRow + first;
-            const __m512i upper = _mm512_loadu_si512(top);
-            const __m512i lower = _mm512_loadu_si512(top + t.linearRow);
-            const __m512i left = _mm512_sub_epi32(x, Splat(first));
-            const __m512i right = _mm512_add_epi32(left, Splat(1));
-            const __m512i colours[4] = {
-                _mm512_permutexvar_epi32(left, upper), _mm512_permutexvar_epi32(right, upper),
-                _mm512_permutexvar_epi32(left, lower), _mm512_permutexvar_epi32(right, lower)};
-            const __m512i f = _mm512_or_si512(_mm512_and_si512(us, fifteen),
-                                              _mm512_slli_epi32(_mm512_and_si512(vs, fifteen), 8));
-            return Filter(colours, f);
-        }
+        const uint32_t* const top = t.linear + window.firstY * t.linearRow + window.firstX;
+        const __m512i left = _mm512_sub_epi32(x, Splat(window.firstX));
+        const __m512i right = _mm512_add_epi32(left, Splat(1));
+        const __m512i upper[2] = {_mm512_loadu_si512(top), _mm512_loadu_si512(top + 16)};
+        const __m512i lower[2] = {_mm512_loadu_si512(top + t.linearRow),
+                                  _mm512_loadu_si512(top + t.linearRow + 16)};
+        const __m512i colours[4] = {_mm512_permutex2var_epi32(upper[0], left, upper[1]),
+                                    _mm512_permutex2var_epi32(upper[0], right, upper[1]),
+                                    _mm512_permutex2var_epi32(lower[0], left, lower[1]),
+                                    _mm512_permutex2var_epi32(lower[0], right, lower[1])};
+        const __m512i f = _mm512_or_si512(_mm512_and_si512(us, fifteen),
+                                          _mm512_slli_epi32(_mm512_and_si512(vs, fifteen), 8));
+        return Filter(colours, f);
     }
     return BilinearHalves(t, u, v, live);
 }
@@ -858,7 +907,8 @@ GS_WIDER_TARGET void StagedSpanWider(const gsPixelState& s, const StagedConstant
             o = Read(frameBuffer, frameLines, frameAddress);
         __m512i texel = _mm512_setzero_si512();
         if constexpr (c_texelsInSpan)
-            texel = s.texture.bilinear ? Bilinear(s.texture, u, v, live) : NearestColour32(s.texture, u, v);
+            texel =
+                s.texture.bilinear ? Bilinear(s.texture, u, v, live) : NearestColour32(s.texture, u, v, live);
         else if constexpr (c_texture != c_noTexture)
         {
             _mm512_store_si512(us, u);

@@ -1354,6 +1354,121 @@ TEST_F(gsRasterizerTest, ThirtyTwoBitTexelsInTheSpansGiveTheScalarBytesInEveryFi
                     }
 }
 
+// Footprints of sixteen-pixel groups on a texture: within 16 or 32 columns of one, two or three rows and
+// wider, running either way, across a repeat's seam and a clamp's edges, over the last columns and rows
+// of the largest texture with a copy in rows, and in the modes and formats that have none; nearest and
+// bilinear, UV and STQ, 32- and 16-bit frames. Every lane width gives the bytes of pixel-by-pixel drawing.
+TEST_F(gsRasterizerTest, TexelFootprintsOfEveryWidthGiveTheBytesOfPixelByPixelDrawing)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t log2Size, psm;
+        uint64_t clamp; // the same mode on both axes
+        float s0, t0;   // texels at the frame's left top
+        float du, dv;   // texels a pixel along a row
+        float dt;       // texels a row down
+    };
+    auto both = [](uint64_t mode, uint64_t minimum, uint64_t maximum)
+    { return mode | mode << 2 | minimum << 4 | maximum << 14 | minimum << 24 | maximum << 34; };
+    const uint64_t repeat = both(0, 0, 0), clamp = both(1, 0, 0);
+    const Case cases[] = {
+        {"magnified", 5, gs::PSMCT32, repeat, 3.3f, 5.1f, 0.3f, 0.0f, 0.2f},
+        {"one row, 30 columns", 5, gs::PSMCT32, clamp, 0.4f, 7.5f, 1.85f, 0.0f, 0.4f},
+        {"two rows", 5, gs::PSMCT32, repeat, 1.2f, 3.2f, 0.9f, 0.05f, 0.3f},
+        {"three rows", 5, gs::PSMCT32, repeat, 1.2f, 3.2f, 0.9f, 0.14f, 0.3f},
+        {"31 and 32 columns", 7, gs::PSMCT32, repeat, 0.2f, 2.6f, 2.03f, 0.0f, 0.4f},
+        {"32 and 33 columns", 7, gs::PSMCT32, repeat, 0.2f, 2.6f, 2.1f, 0.0f, 0.4f},
+        {"wider than 32 columns", 5, gs::PSMCT32, repeat, 0.7f, 2.6f, 2.3f, 0.0f, 0.5f},
+        {"right to left", 5, gs::PSMCT32, clamp, 31.0f, 9.4f, -0.45f, 0.02f, 0.3f},
+        {"across a repeat's seam", 4, gs::PSMCT32, repeat, 11.3f, 14.2f, 0.7f, 0.05f, 0.1f},
+        {"past a clamp's edges", 4, gs::PSMCT32, clamp, -3.2f, -2.4f, 0.4f, 0.02f, 0.6f},
+        {"the last columns and rows", 7, gs::PSMCT32, clamp, 100.4f, 110.3f, 1.9f, 0.03f, 0.7f},
+        {"the last columns and rows repeated", 7, gs::PSMCT32, repeat, 110.4f, 113.3f, 0.6f, 0.04f, 0.5f},
+        {"region clamp", 5, gs::PSMCT32, both(2, 3, 20), 1.1f, 0.8f, 0.5f, 0.02f, 0.6f},
+        {"region repeat", 5, gs::PSMCT32, both(3, 7, 8), 1.1f, 0.8f, 0.5f, 0.02f, 0.6f},
+        {"24-bit", 5, gs::PSMCT24, repeat, 0.4f, 7.5f, 0.7f, 0.01f, 0.4f},
+        {"8-bit indices", 5, gs::PSMT8, repeat, 0.4f, 7.5f, 0.7f, 0.01f, 0.4f},
+        {"4-bit indices", 5, gs::PSMT4, clamp, 0.4f, 7.5f, 0.7f, 0.01f, 0.4f},
+    };
+    int round = 0;
+    for (const Case& c : cases)
+        for (bool bilinear : {false, true})
+            for (bool fst : {false, true})
+            {
+                const uint32_t framePsm = round++ % 2 == 0 ? gs::PSMCT32 : gs::PSMCT16;
+                const uint32_t size = 1u << c.log2Size;
+                const bool indexed = c.psm == gs::PSMT8 || c.psm == gs::PSMT4;
+                const uint32_t tbw = indexed ? 2 : std::max(1u, size / 64);
+                auto draw = [&](bool destinationTest)
+                {
+                    std::mt19937 r(static_cast<uint32_t>(round));
+                    auto [memory, gs, raster] = DrawnMemory(1);
+                    for (uint32_t y = 0; y < 64; ++y)
+                        for (uint32_t x = 0; x < 64; ++x)
+                            memory->WritePixel(framePsm, x, y, 0, 1,
+                                               r() & (framePsm == gs::PSMCT32 ? 0x7FFFFFFFu : 0x7FFFu));
+                    for (uint32_t y = 0; y < size; ++y)
+                        for (uint32_t x = 0; x < size; ++x)
+                            memory->WritePixel(c.psm, x, y, 64 * 32, tbw, r());
+                    for (uint32_t e = 0; e < 256; ++e)
+                        memory->WritePixel(gs::PSMCT32, e % 16, e / 16, 120 * 32, 1, r());
+                    Basics(*gs, 63ull << 16 | 63ull << 48);
+                    gs->WriteRegister(gs::FRAME_1, Frame(0, 1, framePsm));
+                    gs->WriteRegister(gs::TEST_1, 1u << 16 | 1u << 17 | (destinationTest ? 1u << 14 : 0u));
+                    gs->WriteRegister(gs::TEXA, 0x40 | 0x90ull << 32);
+                    sceGsTex0 tex0 = {};
+                    tex0.TBP0 = 64 * 32;
+                    tex0.TBW = tbw;
+                    tex0.PSM = c.psm;
+                    tex0.TW = c.log2Size;
+                    tex0.TH = c.log2Size;
+                    tex0.TCC = 1;
+                    tex0.TFX = 0;
+                    tex0.CBP = 120 * 32;
+                    tex0.CLD = indexed ? 1 : 0;
+                    gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+                    gs->WriteRegister(gs::TEX1_1, bilinear ? 1u | 1u << 5 | 1u << 6 : 1u);
+                    gs->WriteRegister(gs::CLAMP_1, c.clamp);
+                    gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | (fst ? 0x100 : 0));
+                    // A square over the frame (a quarter of the largest texture's texels or more, so that it
+                    // has its copy in rows), its texels an affine map of the pixels (STQ divided by the same
+                    // Q at every corner).
+                    const float q = 0.5f + static_cast<float>(r() % 100) / 50.0f;
+                    for (uint32_t i = 0; i < 4; ++i)
+                    {
+                        const float x = i < 2 ? 0.0f : 64.0f, y = i % 2 == 0 ? 0.0f : 64.0f;
+                        const float sv = c.s0 + c.du * x, tv = c.t0 + c.dv * x + c.dt * y;
+                        if (fst)
+                            gs->WriteRegister(gs::UV, static_cast<uint64_t>(std::max(sv, 0.0f) * 16.0f) |
+                                                          static_cast<uint64_t>(std::max(tv, 0.0f) * 16.0f)
+                                                              << 16);
+                        else
+                            gs->WriteRegister(
+                                gs::ST, __builtin_bit_cast(uint32_t, sv / static_cast<float>(size) * q) |
+                                            static_cast<uint64_t>(__builtin_bit_cast(
+                                                uint32_t, tv / static_cast<float>(size) * q))
+                                                << 32);
+                        gs->WriteRegister(gs::RGBAQ,
+                                          (r() & 0x7F7F7F7F) |
+                                              static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q)) << 32);
+                        XyzPixel(*gs, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+                    }
+                    return BytesOf(std::move(memory));
+                };
+                const DrawnBytes inOrder = draw(true);
+                for (const gsTest::LaneWidth& lanes : gsTest::c_laneWidths)
+                {
+                    lanes.Hold();
+                    const DrawnBytes staged = draw(false);
+                    gsTest::LaneWidth::Release();
+                    EXPECT_EQ(std::memcmp(staged.data(), inOrder.data(), staged.size()), 0)
+                        << c.name << (bilinear ? ", bilinear" : ", nearest") << (fst ? ", UV, " : ", STQ, ")
+                        << lanes.name;
+                }
+            }
+}
+
 // Spans from every column of two 8-pixel column lines, 1 to 17 pixels long (partial groups at either
 // end), drawn staged and pixel by pixel (a destination alpha test every pixel passes): the same bytes for
 // every frame and depth layout, depth written or not, frame masks, blends that read the frame or not, the
