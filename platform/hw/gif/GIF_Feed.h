@@ -26,7 +26,8 @@ class gifUnit;
 class gsDrawHook;
 class gsSynthesizer;
 
-class gifFeed
+// Whole cache lines: the caller reads the first while the thread writes what lies beside the feed.
+class alignas(64) gifFeed
 {
 public:
     gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook);

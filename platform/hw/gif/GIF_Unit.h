@@ -100,7 +100,8 @@ private:
     // packet closes after its last end-of-packet quadword.
     void StepPacked(PathState& state, const uint32_t* q);
 
-    gsSynthesizer& m_gs;
+    // On a line of their own: the caller reads them while a feed's thread writes what is around.
+    alignas(64) gsSynthesizer& m_gs;
     gifFeed* m_feed = nullptr;
     // Apart from what the caller reads when a feed's thread writes them.
     alignas(64) PathState m_paths[3];
