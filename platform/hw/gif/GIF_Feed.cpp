@@ -1,6 +1,7 @@
 #include "platform/hw/gif/GIF_Feed.h"
 
 #include "platform/host/HOST_Pages.h"
+#include "platform/host/HOST_Spin.h"
 #include "platform/hw/gif/GIF_Unit.h"
 #include "platform/hw/gs/GS_Registers.h"
 #include "platform/hw/gs/GS_Report.h"
@@ -8,7 +9,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <sched.h>
 
 namespace
 {
@@ -33,23 +33,10 @@ constexpr int c_maxFeeds = 8;
 gifFeed* s_running[c_maxFeeds] = {};
 bool s_forkHandlers = false;
 
-void FeedPause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 // One turn of a spinning wait: true once it has spun for c_feedSpinTime.
 bool FeedSpin(uint32_t spin, std::chrono::steady_clock::time_point start)
 {
-    FeedPause();
-    if ((spin & 63) != 63)
-        return false;
-    if (std::chrono::steady_clock::now() - start >= c_feedSpinTime)
-        return true;
-    sched_yield();
-    return false;
+    return hostSpinTurn(spin, start, c_feedSpinTime);
 }
 
 bool WritesEvent(const uint32_t* addressData)

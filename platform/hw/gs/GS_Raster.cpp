@@ -2,6 +2,7 @@
 
 #include "platform/host/HOST_Pages.h"
 #include "platform/host/HOST_Settings.h"
+#include "platform/host/HOST_Spin.h"
 #include "platform/hw/gs/GS_RasterCommand.h"
 #include "platform/hw/gs/GS_Report.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sched.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -640,13 +640,6 @@ inline void PrefetchForWrite(const void* p)
 #endif
 }
 
-void Pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
 // Commands the calling thread draws of a band at a time while it waits.
 constexpr uint32_t c_callerCommands = 16;
 
@@ -664,13 +657,7 @@ constexpr std::chrono::microseconds c_deferTime{5};
 // threads run, as the one holding the band waited for may be waiting for a processor.
 bool Spin(int spin, std::chrono::steady_clock::time_point start)
 {
-    Pause();
-    if ((spin & 63) != 63)
-        return false;
-    if (std::chrono::steady_clock::now() - start >= c_spinTime)
-        return true;
-    sched_yield();
-    return false;
+    return hostSpinTurn(static_cast<uint32_t>(spin), start, c_spinTime);
 }
 
 // Commands queued at most, a power of two: enough that while the bands of a frame's large primitives are
@@ -1497,7 +1484,7 @@ bool gsRasterizer::CopyTexturesFrom(uint32_t begin, uint32_t end)
             continue;
         while (list.held.load(std::memory_order_seq_cst) &&
                list.drawn.load(std::memory_order_seq_cst) == drawing)
-            Pause();
+            hostSpinPause();
     }
     return true;
 }
