@@ -319,7 +319,6 @@ void gifFeed::WaitDone(uint64_t target)
     m_seenDone = m_done.load(std::memory_order_acquire);
     if (m_seenDone >= target)
         return;
-    ++m_drains;
     const auto start = std::chrono::steady_clock::now();
     uint32_t spin = 0;
     bool spun = false;

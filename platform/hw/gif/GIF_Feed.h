@@ -63,9 +63,8 @@ public:
     // True on a feed's thread, which runs only packets taken while the GS interrupt could not be raised.
     static bool OnFeedThread();
 
-    // Blocks handed over and the caller's waits for the thread (tests, reports).
+    // Blocks handed over to the thread (tests).
     uint64_t Blocks() const { return m_blocks; }
-    uint64_t Drains() const { return m_drains; }
 
 private:
     // An entry: a header quadword (kind, path or address, quadwords), then its quadwords.
@@ -113,7 +112,6 @@ private:
     uint64_t m_published = 0;
     uint64_t m_seenDone = 0;
     uint64_t m_blocks = 0;
-    uint64_t m_drains = 0;
     bool m_events = false;
     Skim m_skims[3];
 
