@@ -261,7 +261,20 @@ void gifUnit::RunKick(const uint32_t* vuMemory, uint32_t address, uint32_t repor
             const uint32_t nreg = state.nreg;
             const uint64_t regs = state.regs;
             const uint32_t run = left < c_vuQuadwords - n ? left : c_vuQuadwords - n;
-            for (uint32_t k = 0; k < run; ++k)
+            uint32_t k = 0;
+            // Vertices of ST, RGBAQ and XYZF2 (the batches' and fans' form) without the dispatch, whole
+            // ones from the first descriptor.
+            if (nreg == 3 && (regs & 0xFFF) == 0x412 && reg == 0)
+            {
+                for (; k + 3 <= run; k += 3)
+                {
+                    const uint32_t* q = vuMemory + ((address + n + k) & (c_vuQuadwords - 1)) * 4;
+                    WritePacked(0x2, q);
+                    WritePacked(0x1, vuMemory + ((address + n + k + 1) & (c_vuQuadwords - 1)) * 4);
+                    WritePacked(0x4, vuMemory + ((address + n + k + 2) & (c_vuQuadwords - 1)) * 4);
+                }
+            }
+            for (; k < run; ++k)
             {
                 WritePacked(static_cast<uint32_t>(regs >> (reg * 4)) & 15,
                             vuMemory + ((address + n + k) & (c_vuQuadwords - 1)) * 4);

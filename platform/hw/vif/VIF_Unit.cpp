@@ -248,6 +248,16 @@ size_t vifUnit::Process(const uint32_t* words, size_t count, uint32_t alignment)
     {
         if (m_phase == c_idle)
         {
+            // An UNPACK whose data is all here goes to data memory at once.
+            if ((words[i] & 0x60000000u) == 0x60000000u)
+            {
+                const size_t used = UnpackWhole(words + i, count - i);
+                if (used != 0)
+                {
+                    i += used;
+                    continue;
+                }
+            }
             uint32_t position = static_cast<uint32_t>((alignment + i) & 3);
             Begin(words[i++], position);
             continue;
@@ -379,14 +389,17 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
         block = m_upIndex / m_wl;
     }
 
-    // Unmasked, no addition: each element fills its quadword whole.
+    // Unmasked, no addition: each element fills its quadword whole. The place is kept in locals: the
+    // stores into data memory could otherwise reach the unit's own fields.
     if (!m_upMasked && m_mode == 0)
     {
+        const uint32_t address = m_upAddress;
         if (m_cl == m_wl)
         {
+            const uint32_t index = m_upIndex;
             for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes)
             {
-                uint32_t* q = memory + ((m_upAddress + m_upIndex++) & c_dataMask) * 4;
+                uint32_t* q = memory + ((address + index + e) & c_dataMask) * 4;
                 if constexpr (c_vn == 3 && c_vl == 0)
                 {
                     std::memcpy(q, source, 16);
@@ -398,20 +411,25 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
                     std::memcpy(q, d, 16);
                 }
             }
+            m_upIndex = index + elements;
             return;
         }
+        const uint32_t cl = m_cl;
+        const uint32_t wl = m_wl;
+        // The quadword of the next element, from the first of its block.
+        uint32_t at = address + block * cl;
         for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes)
         {
             uint32_t d[4];
             DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
-            std::memcpy(memory + ((m_upAddress + block * m_cl + cycle) & c_dataMask) * 4, d, 16);
-            ++m_upIndex;
-            if (++cycle == m_wl)
+            std::memcpy(memory + ((at + cycle) & c_dataMask) * 4, d, 16);
+            if (++cycle == wl)
             {
                 cycle = 0;
-                ++block;
+                at += cl;
             }
         }
+        m_upIndex += elements;
         return;
     }
 
@@ -489,46 +507,85 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
 
 void vifUnit::UnpackOne(const uint8_t* source)
 {
+    UnpackFormat(source, 1);
+}
+
+size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
+{
+    const uint32_t code = words[0];
+    const uint32_t command = (code >> 24) & 0x7F;
+    const uint32_t vn = (command >> 2) & 3;
+    const uint32_t vl = command & 3;
+    // Formats and cycles Begin reports, and data still to come, take the decoder's way.
+    if ((vl == 3 && vn != 3) || m_wl == 0 || m_wl > m_cl)
+        return 0;
+    const uint32_t num = (code >> 16) & 0xFF;
+    const uint32_t elements = num == 0 ? 256 : num;
+    const uint32_t elementBytes = vl == 3 ? 2 : (vn + 1) * (4u >> vl);
+    const uint32_t dataWords = (elements * elementBytes + 3) / 4;
+    if (dataWords >= count)
+        return 0;
+    const uint32_t immediate = code & 0xFFFF;
+    m_code = code;
+    ++m_codes;
+    m_num = num;
+    m_dataIndex = dataWords;
+    m_upFormat = vn << 2 | vl;
+    m_upMasked = (command & 0x10) != 0;
+    m_upUnsigned = (immediate & 0x4000) != 0;
+    m_upAddress = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
+    m_upElements = elements;
+    m_upIndex = 0;
+    m_upElementBytes = elementBytes;
+    m_upCarryBytes = 0;
+    m_remaining = 0;
+    UnpackFormat(reinterpret_cast<const uint8_t*>(words + 1), elements);
+    Finish();
+    return dataWords + 1;
+}
+
+void vifUnit::UnpackFormat(const uint8_t* source, uint32_t elements)
+{
     switch (m_upFormat)
     {
     case 0x0:
-        UnpackElements<0, 0>(source, 1);
+        UnpackElements<0, 0>(source, elements);
         break;
     case 0x1:
-        UnpackElements<0, 1>(source, 1);
+        UnpackElements<0, 1>(source, elements);
         break;
     case 0x2:
-        UnpackElements<0, 2>(source, 1);
+        UnpackElements<0, 2>(source, elements);
         break;
     case 0x4:
-        UnpackElements<1, 0>(source, 1);
+        UnpackElements<1, 0>(source, elements);
         break;
     case 0x5:
-        UnpackElements<1, 1>(source, 1);
+        UnpackElements<1, 1>(source, elements);
         break;
     case 0x6:
-        UnpackElements<1, 2>(source, 1);
+        UnpackElements<1, 2>(source, elements);
         break;
     case 0x8:
-        UnpackElements<2, 0>(source, 1);
+        UnpackElements<2, 0>(source, elements);
         break;
     case 0x9:
-        UnpackElements<2, 1>(source, 1);
+        UnpackElements<2, 1>(source, elements);
         break;
     case 0xA:
-        UnpackElements<2, 2>(source, 1);
+        UnpackElements<2, 2>(source, elements);
         break;
     case 0xC:
-        UnpackElements<3, 0>(source, 1);
+        UnpackElements<3, 0>(source, elements);
         break;
     case 0xD:
-        UnpackElements<3, 1>(source, 1);
+        UnpackElements<3, 1>(source, elements);
         break;
     case 0xE:
-        UnpackElements<3, 2>(source, 1);
+        UnpackElements<3, 2>(source, elements);
         break;
     default:
-        UnpackElements<3, 3>(source, 1);
+        UnpackElements<3, 3>(source, elements);
         break;
     }
 }
@@ -557,49 +614,7 @@ void vifUnit::UnpackData(const uint32_t* words, size_t count)
     uint32_t whole = m_upElements - m_upIndex;
     if (available - position < static_cast<size_t>(whole) * m_upElementBytes)
         whole = static_cast<uint32_t>((available - position) / m_upElementBytes);
-    const uint8_t* source = bytes + position;
-    switch (m_upFormat)
-    {
-    case 0x0:
-        UnpackElements<0, 0>(source, whole);
-        break;
-    case 0x1:
-        UnpackElements<0, 1>(source, whole);
-        break;
-    case 0x2:
-        UnpackElements<0, 2>(source, whole);
-        break;
-    case 0x4:
-        UnpackElements<1, 0>(source, whole);
-        break;
-    case 0x5:
-        UnpackElements<1, 1>(source, whole);
-        break;
-    case 0x6:
-        UnpackElements<1, 2>(source, whole);
-        break;
-    case 0x8:
-        UnpackElements<2, 0>(source, whole);
-        break;
-    case 0x9:
-        UnpackElements<2, 1>(source, whole);
-        break;
-    case 0xA:
-        UnpackElements<2, 2>(source, whole);
-        break;
-    case 0xC:
-        UnpackElements<3, 0>(source, whole);
-        break;
-    case 0xD:
-        UnpackElements<3, 1>(source, whole);
-        break;
-    case 0xE:
-        UnpackElements<3, 2>(source, whole);
-        break;
-    default:
-        UnpackElements<3, 3>(source, whole);
-        break;
-    }
+    UnpackFormat(bytes + position, whole);
     position += static_cast<size_t>(whole) * m_upElementBytes;
     // What is left is either the start of the next element or the padding of the last word.
     if (m_upIndex < m_upElements)

@@ -104,6 +104,10 @@ private:
     template <int c_vn, int c_vl>
     void UnpackElements(const uint8_t* source, uint32_t elements);
     void UnpackOne(const uint8_t* source);
+    void UnpackFormat(const uint8_t* source, uint32_t elements);
+    // An UNPACK code at words[0] with all its data among the count words: decoded and run, returning the
+    // words used; 0 (nothing done) when its data is not all here or Begin would report it.
+    size_t UnpackWhole(const uint32_t* words, size_t count);
 
     vuUnit& m_vu;
     gifUnit& m_gif;

@@ -81,6 +81,60 @@ TEST_F(gifUnitTest, PackedVerticesBuildAStripWithQFromSt)
     EXPECT_FALSE(m_gif->PacketOpen(gifUnit::c_path2));
 }
 
+TEST_F(gifUnitTest, KickedVerticesDrawAsPathTwosWhereverTheyLieAndWhereverThePacketEnds)
+{
+    // A strip of ST, RGBAQ and XYZF2 vertices, every third closing without drawing, kicked from VU1 data
+    // memory at places that wrap its end before a vertex, within one, and not at all. Each draws what
+    // path 2 draws from the same words.
+    for (const uint32_t vertices : {5u, 6u})
+    {
+        std::vector<uint32_t> data;
+        for (uint32_t v = 0; v < vertices; ++v)
+        {
+            const uint32_t adc = v % 3 == 2 ? 0x8000 : 0;
+            const std::vector<uint32_t> vertex = {
+                F(0.5f * v),  F(0.25f),      F(2.0f + v),    0, 10 + v, 20 + 3 * v, 30, 40 + v, 100 * v + 16,
+                200 + 16 * v, (5u + v) << 4, (7u << 4) | adc};
+            data.insert(data.end(), vertex.begin(), vertex.end());
+        }
+        const std::vector<uint32_t> packet =
+            Cat({Tag(vertices, true, 0, 3, 0x412, gs::TRIANGLE_STRIP | 0x18, true), data});
+        // Each from the synthesiser's power-on state: no vertex queued from the last.
+        m_gs->Reset();
+        Send(packet);
+        const std::vector<gsPrimitive> drawn = m_hook.m_primitives;
+        ASSERT_FALSE(drawn.empty());
+        for (const uint32_t at : {1000u, 1021u, 1022u, 1020u})
+        {
+            SCOPED_TRACE(testing::Message() << vertices << " vertices at quadword " << at);
+            std::vector<uint32_t> vuMemory(1024 * 4, 0xFFFFFFFFu);
+            for (size_t i = 0; i < packet.size(); ++i)
+                vuMemory[((at * 4 + i) & 4095)] = packet[i];
+            m_hook.m_primitives.clear();
+            m_gs->Reset();
+            m_gif->Kick(vuMemory.data(), at);
+            ASSERT_EQ(m_hook.m_primitives.size(), drawn.size());
+            for (size_t p = 0; p < drawn.size(); ++p)
+            {
+                EXPECT_EQ(m_hook.m_primitives[p].kind, drawn[p].kind);
+                EXPECT_EQ(m_hook.m_primitives[p].attributes, drawn[p].attributes);
+                for (int v = 0; v < 3; ++v)
+                {
+                    const gsVertex& a = m_hook.m_primitives[p].vertices[v];
+                    const gsVertex& b = drawn[p].vertices[v];
+                    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.fog == b.fog && a.r == b.r &&
+                                a.g == b.g && a.b == b.b && a.a == b.a && a.q == b.q && a.s == b.s &&
+                                a.t == b.t)
+                        << "primitive " << p << " vertex " << v;
+                }
+            }
+            EXPECT_FALSE(m_gif->PacketOpen(gifUnit::c_path1));
+        }
+        m_hook.m_primitives.clear();
+    }
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+}
+
 TEST_F(gifUnitTest, ReglistValuesArePaddedToAQuadword)
 {
     // NREG 3 with NLOOP 1: three values, one 64-bit pad, then the next tag is read correctly.

@@ -85,8 +85,8 @@ TEST_F(vifUnitTest, SkippingWritesFollowTheCycleAndItsMaskRowWholeOrInPieces)
     // Cycle 3/2: two quadwords written, one skipped. Mask row 0: x data, y row, z column 0, w protected;
     // row 1: x column 1, y and z data, w row. Then the same cycle unmasked, V3-32 (w written 0).
     const uint32_t mask = 0xE4u | 0x42u << 8;
-    std::vector<uint32_t> words = {0x01000203, 0x30000000, 11, 12, 13, 14, 0x31000000, 21, 22, 23, 24,
-                                   0x20000000, mask, 0x7C040000u | 20};
+    std::vector<uint32_t> words = {0x01000203, 0x30000000, 11, 12, 13,         14,   0x31000000,
+                                   21,         22,         23, 24, 0x20000000, mask, 0x7C040000u | 20};
     for (uint32_t e = 0; e < 4; ++e)
         for (uint32_t f = 1; f <= 4; ++f)
             words.push_back(100 * e + f);
@@ -203,6 +203,73 @@ TEST_F(vifUnitTest, DataMayArriveInPiecesThatSplitElements)
     EXPECT_EQ(W(21, 0), 8u);
     EXPECT_EQ(W(22, 2), 8u);
     EXPECT_EQ(m_vif->Codes(), 3u);
+}
+
+TEST_F(vifUnitTest, EveryFormatWritesTheSameWholeAsInPieces)
+{
+    // Each UNPACK format, unmasked and masked, with every quadword written or with skipping, with the
+    // addition modes, and a code that follows: fed whole (its data all there) and one word at a time, data
+    // memory ends the same and no code is left half done.
+    const uint32_t formats[] = {0x0, 0x1, 0x2, 0x4, 0x5, 0x6, 0x8, 0x9, 0xA, 0xC, 0xD, 0xE, 0xF};
+    struct Setting
+    {
+        const char* name;
+        uint32_t cycle;
+        uint32_t mask;
+        uint32_t mode;
+        bool masked;
+    };
+    const Setting settings[] = {
+        {"filling every quadword", 0x0101, 0, 0, false},
+        {"skipping", 0x0103, 0, 0, false},
+        {"skipping two of four written", 0x0204, 0, 0, false},
+        {"masked", 0x0203, 0xE4u | 0x42u << 8 | 0x1Bu << 16, 0, true},
+        {"offset mode", 0x0103, 0, 1, false},
+        {"difference mode, masked", 0x0101, 0x1Bu, 2, true},
+    };
+    for (const uint32_t format : formats)
+    {
+        for (const Setting& setting : settings)
+        {
+            SCOPED_TRACE(testing::Message() << "format " << format << ", " << setting.name);
+            const uint32_t elements = 7;
+            const uint32_t elementBytes = format == 0xF ? 2 : ((format >> 2) + 1) * (4u >> (format & 3));
+            std::vector<uint32_t> words = {0x01000000u | setting.cycle,
+                                           0x30000000,
+                                           11,
+                                           12,
+                                           13,
+                                           14,
+                                           0x31000000,
+                                           21,
+                                           22,
+                                           23,
+                                           24,
+                                           0x20000000,
+                                           setting.mask,
+                                           0x05000000u | setting.mode,
+                                           (0x60u | (setting.masked ? 0x10u : 0u) | format) << 24 |
+                                               elements << 16 | 0x4000u | 300};
+            for (uint32_t i = 0; i < (elements * elementBytes + 3) / 4; ++i)
+                words.push_back(0x9E3779B9u * (i + 1) ^ (i << 7));
+            words.push_back(0x04000055); // ITOP
+            SetUp();
+            m_vif->Reset();
+            ASSERT_EQ(Feed(words), words.size());
+            std::vector<uint32_t> whole(m_vu->Data(), m_vu->Data() + vuUnit::c_dataQuadwords * 4);
+            const uint32_t row = m_vif->Row(0);
+            SetUp();
+            m_vif->Reset();
+            for (size_t i = 0; i < words.size(); ++i)
+                ASSERT_EQ(m_vif->Process(&words[i], 1, static_cast<uint32_t>(i & 3)), 1u);
+            EXPECT_EQ(std::vector<uint32_t>(m_vu->Data(), m_vu->Data() + vuUnit::c_dataQuadwords * 4), whole);
+            EXPECT_EQ(m_vif->Row(0), row);
+            EXPECT_NE(whole[300 * 4], Sentinel(300, 0) & (setting.masked ? 0u : ~0u));
+            EXPECT_EQ(m_vif->Itops(), 0x55u);
+            EXPECT_EQ(m_vif->Codes(), 7u);
+            EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+        }
+    }
 }
 
 TEST_F(vifUnitTest, StrowStmaskAndCycleReadBackThroughRegisters)
