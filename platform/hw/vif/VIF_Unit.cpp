@@ -6,6 +6,9 @@
 #include "platform/lib/EE_Kernel.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -367,51 +370,82 @@ inline void DecodeElement(const uint8_t* source, bool isUnsigned, uint32_t d[4])
     }
 }
 
+// One unmasked element stored to its quadword in one write.
+template <int c_vn, int c_vl>
+inline void StoreElement(uint32_t* q, const uint8_t* source, bool isUnsigned)
+{
+    if constexpr (c_vn == 3 && c_vl == 0)
+    {
+        std::memcpy(q, source, 16);
+    }
+    else
+    {
+#if defined(__SSE2__)
+        __m128i v;
+        if constexpr (c_vn == 0 && c_vl == 0)
+        {
+            uint32_t x;
+            std::memcpy(&x, source, 4);
+            v = _mm_set1_epi32(static_cast<int>(x));
+        }
+        else if constexpr (c_vn == 1 && c_vl == 0)
+        {
+            v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source));
+        }
+        else if constexpr (c_vn == 2 && c_vl == 0)
+        {
+            uint32_t z;
+            std::memcpy(&z, source + 8, 4);
+            v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)),
+                                   _mm_cvtsi32_si128(static_cast<int>(z)));
+        }
+        else
+        {
+            uint32_t d[4];
+            DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
+            v = _mm_set_epi32(static_cast<int>(d[3]), static_cast<int>(d[2]), static_cast<int>(d[1]),
+                              static_cast<int>(d[0]));
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(q), v);
+#else
+        uint32_t d[4];
+        DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
+        std::memcpy(q, d, 16);
+#endif
+    }
+}
+
 } // namespace
 
 template <int c_vn, int c_vl>
-void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
+void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements, uint32_t index, uint32_t address,
+                             bool isUnsigned, bool masked)
 {
     constexpr bool c_v45 = c_vn == 3 && c_vl == 3;
     constexpr int c_components = c_vn + 1;
     constexpr int c_componentBytes = c_v45 ? 0 : (4 >> c_vl);
     constexpr int c_elementBytes = c_v45 ? 2 : c_components * c_componentBytes;
     uint32_t* memory = m_vu.Data();
-    const bool isUnsigned = m_upUnsigned;
 
     // Skipping write: WL quadwords written, then CL - WL skipped. Most codes arrive whole, from their
     // first element, and most write every quadword: no division then.
     uint32_t cycle = 0;
-    uint32_t block = m_upIndex;
-    if (m_upIndex != 0 && m_wl != 1)
+    uint32_t block = index;
+    if (index != 0 && m_wl != 1)
     {
-        cycle = m_upIndex % m_wl;
-        block = m_upIndex / m_wl;
+        cycle = index % m_wl;
+        block = index / m_wl;
     }
 
-    // Unmasked, no addition: each element fills its quadword whole. The place is kept in locals: the
-    // stores into data memory could otherwise reach the unit's own fields.
-    if (!m_upMasked && m_mode == 0)
+    // Unmasked, no addition: each element fills its quadword whole, written as one. The place is kept in
+    // locals: the stores into data memory could otherwise reach the unit's own fields.
+    if (!masked && m_mode == 0)
     {
-        const uint32_t address = m_upAddress;
         if (m_cl == m_wl)
         {
-            const uint32_t index = m_upIndex;
             for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes)
-            {
-                uint32_t* q = memory + ((address + index + e) & c_dataMask) * 4;
-                if constexpr (c_vn == 3 && c_vl == 0)
-                {
-                    std::memcpy(q, source, 16);
-                }
-                else
-                {
-                    uint32_t d[4];
-                    DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
-                    std::memcpy(q, d, 16);
-                }
-            }
-            m_upIndex = index + elements;
+                StoreElement<c_vn, c_vl>(memory + ((address + index + e) & c_dataMask) * 4, source,
+                                         isUnsigned);
             return;
         }
         const uint32_t cl = m_cl;
@@ -420,16 +454,13 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
         uint32_t at = address + block * cl;
         for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes)
         {
-            uint32_t d[4];
-            DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
-            std::memcpy(memory + ((at + cycle) & c_dataMask) * 4, d, 16);
+            StoreElement<c_vn, c_vl>(memory + ((at + cycle) & c_dataMask) * 4, source, isUnsigned);
             if (++cycle == wl)
             {
                 cycle = 0;
                 at += cl;
             }
         }
-        m_upIndex += elements;
         return;
     }
 
@@ -452,11 +483,10 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
         {
             uint32_t d[4];
             DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
-            uint32_t* q = memory + ((m_upAddress + block * m_cl + cycle) & c_dataMask) * 4;
+            uint32_t* q = memory + ((address + block * m_cl + cycle) & c_dataMask) * 4;
             const uint32_t row = cycle < 3 ? cycle : 3;
             for (int f = 0; f < 4; ++f)
                 q[f] = (d[f] & take[row][f]) | fill[row][f] | (q[f] & keep[row][f]);
-            ++m_upIndex;
             if (++cycle == m_wl)
             {
                 cycle = 0;
@@ -470,10 +500,9 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
     {
         uint32_t d[4];
         DecodeElement<c_vn, c_vl>(source, isUnsigned, d);
-        uint32_t quadword = (m_upAddress + block * m_cl + cycle) & c_dataMask;
+        uint32_t quadword = (address + block * m_cl + cycle) & c_dataMask;
         uint32_t* q = memory + quadword * 4;
         uint32_t maskRow = cycle < 3 ? cycle : 3;
-        ++m_upIndex;
         if (++cycle == m_wl)
         {
             cycle = 0;
@@ -481,7 +510,7 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
         }
         for (int f = 0; f < 4; ++f)
         {
-            uint32_t how = m_upMasked ? (m_mask >> (maskRow * 8 + f * 2)) & 3 : 0;
+            uint32_t how = masked ? (m_mask >> (maskRow * 8 + f * 2)) & 3 : 0;
             switch (how)
             {
             case 0: // data, through the addition mode
@@ -507,7 +536,7 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements)
 
 void vifUnit::UnpackOne(const uint8_t* source)
 {
-    UnpackFormat(source, 1);
+    UnpackFormat(m_upFormat, source, 1, m_upIndex++, m_upAddress, m_upUnsigned, m_upMasked);
 }
 
 size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
@@ -529,63 +558,57 @@ size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
     m_code = code;
     ++m_codes;
     m_num = num;
-    m_dataIndex = dataWords;
-    m_upFormat = vn << 2 | vl;
-    m_upMasked = (command & 0x10) != 0;
-    m_upUnsigned = (immediate & 0x4000) != 0;
-    m_upAddress = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
-    m_upElements = elements;
-    m_upIndex = 0;
-    m_upElementBytes = elementBytes;
-    m_upCarryBytes = 0;
-    m_remaining = 0;
-    UnpackFormat(reinterpret_cast<const uint8_t*>(words + 1), elements);
+    // The decoder's state of a code in progress is Begin's to set: none is.
+    UnpackFormat(vn << 2 | vl, reinterpret_cast<const uint8_t*>(words + 1), elements, 0,
+                 (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0),
+                 (immediate & 0x4000) != 0, (command & 0x10) != 0);
     Finish();
     return dataWords + 1;
 }
 
-void vifUnit::UnpackFormat(const uint8_t* source, uint32_t elements)
+void vifUnit::UnpackFormat(uint32_t format, const uint8_t* source, uint32_t elements, uint32_t index,
+                           uint32_t address, bool isUnsigned, bool masked)
 {
-    switch (m_upFormat)
+    switch (format)
     {
     case 0x0:
-        UnpackElements<0, 0>(source, elements);
+        UnpackElements<0, 0>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0x1:
-        UnpackElements<0, 1>(source, elements);
+        UnpackElements<0, 1>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0x2:
-        UnpackElements<0, 2>(source, elements);
+        UnpackElements<0, 2>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0x4:
-        UnpackElements<1, 0>(source, elements);
+        UnpackElements<1, 0>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0x5:
-        UnpackElements<1, 1>(source, elements);
+        UnpackElements<1, 1>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0x6:
-        UnpackElements<1, 2>(source, elements);
+        UnpackElements<1, 2>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0x8:
-        UnpackElements<2, 0>(source, elements);
+        UnpackElements<2, 0>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0x9:
-        UnpackElements<2, 1>(source, elements);
+        UnpackElements<2, 1>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0xA:
-        UnpackElements<2, 2>(source, elements);
+        UnpackElements<2, 2>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0xC:
-        UnpackElements<3, 0>(source, elements);
+        UnpackElements<3, 0>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0xD:
-        UnpackElements<3, 1>(source, elements);
+        UnpackElements<3, 1>(source, elements, index, address, isUnsigned, masked);
         break;
     case 0xE:
-        UnpackElements<3, 2>(source, elements);
+        UnpackElements<3, 2>(source, elements, index, address, isUnsigned, masked);
         break;
     default:
-        UnpackElements<3, 3>(source, elements);
+        UnpackElements<3, 3>(source, elements, index, address, isUnsigned, masked);
         break;
     }
 }
@@ -614,7 +637,8 @@ void vifUnit::UnpackData(const uint32_t* words, size_t count)
     uint32_t whole = m_upElements - m_upIndex;
     if (available - position < static_cast<size_t>(whole) * m_upElementBytes)
         whole = static_cast<uint32_t>((available - position) / m_upElementBytes);
-    UnpackFormat(bytes + position, whole);
+    UnpackFormat(m_upFormat, bytes + position, whole, m_upIndex, m_upAddress, m_upUnsigned, m_upMasked);
+    m_upIndex += whole;
     position += static_cast<size_t>(whole) * m_upElementBytes;
     // What is left is either the start of the next element or the padding of the last word.
     if (m_upIndex < m_upElements)

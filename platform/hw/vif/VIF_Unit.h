@@ -101,10 +101,14 @@ private:
     void Fail(const char* what);
     void UnpackData(const uint32_t* words, size_t count);
     void DirectData(const uint32_t* words, size_t count);
+    // Elements of an UNPACK from its element index, to data memory from its address.
     template <int c_vn, int c_vl>
-    void UnpackElements(const uint8_t* source, uint32_t elements);
+    void UnpackElements(const uint8_t* source, uint32_t elements, uint32_t index, uint32_t address,
+                        bool isUnsigned, bool masked);
     void UnpackOne(const uint8_t* source);
-    void UnpackFormat(const uint8_t* source, uint32_t elements);
+    // UnpackElements of the format (VN << 2 | VL).
+    void UnpackFormat(uint32_t format, const uint8_t* source, uint32_t elements, uint32_t index,
+                      uint32_t address, bool isUnsigned, bool masked);
     // An UNPACK code at words[0] with all its data among the count words: decoded and run, returning the
     // words used; 0 (nothing done) when its data is not all here or Begin would report it.
     size_t UnpackWhole(const uint32_t* words, size_t count);
