@@ -54,41 +54,59 @@ void BuildTag(vuUnit& vu, uint32_t header, uint32_t x, uint32_t templateAddress)
         vu.Word(header, f) = vu.Word(templateAddress, f);
 }
 
+#if defined(__SSE2__)
+// A record's quadword in vector lanes, read and written whole.
+__m128 Lanes(const vuUnit& vu, uint32_t quadword)
+{
+    return _mm_load_ps(
+        reinterpret_cast<const float*>(vu.Data() + (quadword & (vuUnit::c_dataQuadwords - 1)) * 4));
+}
+
+void StoreLanes(vuUnit& vu, uint32_t quadword, __m128 v)
+{
+    _mm_store_ps(reinterpret_cast<float*>(vu.Data() + (quadword & (vuUnit::c_dataQuadwords - 1)) * 4), v);
+}
+
+// WriteScreenVertex of a screen point and texture coordinates given whole. Each lane is computed as
+// vuMath's operations compute it: Div(1, w) is 1 / w clamped for every w (a zero's infinity clamps to the
+// largest float of its sign); FTOI4 of a clamped value is its product by 16, exact in float (an overflow
+// there is past 2^31 too), truncated, and saturated at the top, where truncation gives INT32_MIN.
+__attribute__((always_inline)) inline void WriteScreenVertexLanes(vuUnit& vu, uint32_t record, __m128 screen,
+                                                                  __m128 st)
+{
+    const __m128 top = _mm_set1_ps(vuMath::c_max);
+    const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
+    const __m128 w = _mm_shuffle_ps(screen, screen, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 qs = _mm_max_ps(_mm_min_ps(_mm_div_ps(_mm_set1_ps(1.0f), w), top), bottom);
+    const __m128 stq = _mm_max_ps(_mm_min_ps(_mm_mul_ps(st, qs), top), bottom);
+    const __m128 xyz =
+        _mm_mul_ps(_mm_max_ps(_mm_min_ps(_mm_mul_ps(screen, qs), top), bottom), _mm_set1_ps(16.0f));
+    const __m128i past = _mm_castps_si128(_mm_cmpge_ps(xyz, _mm_set1_ps(2147483648.0f)));
+    const __m128i fixed = _mm_xor_si128(_mm_cvttps_epi32(xyz), past);
+    // ST and Q with the record's fourth word kept; X, Y, Z and a clear ADC bit.
+    const __m128 old = Lanes(vu, record);
+    const __m128 high = _mm_shuffle_ps(stq, old, _MM_SHUFFLE(3, 3, 2, 2));
+    StoreLanes(vu, record, _mm_shuffle_ps(stq, high, _MM_SHUFFLE(2, 0, 1, 0)));
+    StoreLanes(vu, record + 2, _mm_castsi128_ps(_mm_and_si128(fixed, _mm_set_epi32(0, -1, -1, -1))));
+}
+#endif
+
 // One GS vertex record (ST, RGBAQ, XYZF2) from a homogeneous screen point: S, T, Q times 1/w, XYZ in
 // 12.4 fixed point with the ADC bit clear.
 void WriteScreenVertex(vuUnit& vu, uint32_t record, const vuVector& screen, const vuVector& st)
 {
-    const float q = vuMath::Div(1.0f, screen.w);
 #if defined(__SSE2__)
-    // Each lane as Mul, then the position's FTOI4 in double as FloatToFixed: the value is in the float
-    // range, so only the top needs saturating (truncation gives INT32_MIN below the range).
-    const __m128 qs = _mm_set1_ps(q);
-    const __m128 top = _mm_set1_ps(vuMath::c_max);
-    const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
-    const __m128 stq = _mm_max_ps(_mm_min_ps(_mm_mul_ps(_mm_loadu_ps(&st.x), qs), top), bottom);
-    const __m128 xyz = _mm_max_ps(_mm_min_ps(_mm_mul_ps(_mm_loadu_ps(&screen.x), qs), top), bottom);
-    alignas(16) float texture[4];
-    _mm_store_ps(texture, stq);
-    vu.SetFloat(record, 0, texture[0]);
-    vu.SetFloat(record, 1, texture[1]);
-    vu.SetFloat(record, 2, texture[2]);
-    const __m128d sixteen = _mm_set1_pd(16.0);
-    const __m128d most = _mm_set1_pd(2147483647.0);
-    const __m128i low = _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_cvtps_pd(xyz), sixteen), most));
-    const __m128i high =
-        _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(xyz, xyz)), sixteen), most));
-    vu.Word(record + 2, 0) = static_cast<uint32_t>(_mm_cvtsi128_si32(low));
-    vu.Word(record + 2, 1) = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(low, 4)));
-    vu.Word(record + 2, 2) = static_cast<uint32_t>(_mm_cvtsi128_si32(high));
+    WriteScreenVertexLanes(vu, record, _mm_loadu_ps(&screen.x), _mm_loadu_ps(&st.x));
 #else
+    const float q = vuMath::Div(1.0f, screen.w);
     vu.SetFloat(record, 0, vuMath::Mul(st.x, q));
     vu.SetFloat(record, 1, vuMath::Mul(st.y, q));
     vu.SetFloat(record, 2, vuMath::Mul(st.z, q));
     vu.Word(record + 2, 0) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.x, q)));
     vu.Word(record + 2, 1) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.y, q)));
     vu.Word(record + 2, 2) = static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.z, q)));
-#endif
     vu.Word(record + 2, 3) = 0;
+#endif
 }
 
 // Unclipped transform of n records from first into the records from out (may be the same).
@@ -212,16 +230,6 @@ void SendFan(vuUnit& vu, uint32_t context, uint32_t area, int count, const vuVec
 #if defined(__SSE2__)
 // The clipped transform in vector lanes, read from and written to data memory whole: the same
 // operations in the same order as vuMath's, without a vector's trip through four narrow stores.
-__m128 Lanes(const vuUnit& vu, uint32_t quadword)
-{
-    return _mm_load_ps(reinterpret_cast<const float*>(vu.Data() + (quadword & (vuUnit::c_dataQuadwords - 1)) * 4));
-}
-
-void StoreLanes(vuUnit& vu, uint32_t quadword, __m128 v)
-{
-    _mm_store_ps(reinterpret_cast<float*>(vu.Data() + (quadword & (vuUnit::c_dataQuadwords - 1)) * 4), v);
-}
-
 vuVector AsVector(__m128 v)
 {
     vuVector out;
@@ -263,27 +271,6 @@ uint32_t OutCodeLanes(__m128 point)
            (((plus >> 1) & 1u) << 4) | (((minus >> 1) & 1u) << 5);
 }
 
-// WriteScreenVertex of a screen point and texture coordinates given whole.
-__attribute__((always_inline)) inline void WriteScreenVertexLanes(vuUnit& vu, uint32_t record, __m128 screen,
-                                                                  __m128 st)
-{
-    const float q = vuMath::Div(1.0f, _mm_cvtss_f32(Broadcast<3>(screen)));
-    const __m128 qs = _mm_set1_ps(q);
-    const __m128 top = _mm_set1_ps(vuMath::c_max);
-    const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
-    const __m128 stq = _mm_max_ps(_mm_min_ps(_mm_mul_ps(st, qs), top), bottom);
-    const __m128 xyz = _mm_max_ps(_mm_min_ps(_mm_mul_ps(screen, qs), top), bottom);
-    const __m128d sixteen = _mm_set1_pd(16.0);
-    const __m128d most = _mm_set1_pd(2147483647.0);
-    const __m128i low = _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_cvtps_pd(xyz), sixteen), most));
-    const __m128i high =
-        _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(xyz, xyz)), sixteen), most));
-    // ST and Q with the record's fourth word kept; X, Y, Z and a clear ADC bit.
-    const uint32_t kept = vu.Word(record, 3);
-    StoreLanes(vu, record, stq);
-    vu.Word(record, 3) = kept;
-    StoreLanes(vu, record + 2, _mm_castsi128_ps(_mm_unpacklo_epi64(low, _mm_and_si128(high, _mm_cvtsi32_si128(-1)))));
-}
 #endif
 
 void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, uint32_t headerX)
