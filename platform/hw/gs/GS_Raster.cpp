@@ -1014,14 +1014,31 @@ bool gsRasterizer::WritesNothing(gsLocalMemory& memory, const gsPrimitive& primi
 
 void gsRasterizer::ForgetKeptTextures(uint32_t begin, uint32_t end)
 {
+    // Most writes meet none of them: nothing moves until one does.
     int kept = 0;
-    for (int i = 0; i < m_textureAlphaCount; ++i)
+    while (kept < m_textureAlphaCount && !m_textureAlphas[kept].Meets(begin, end))
+        ++kept;
+    for (int i = kept + 1; i < m_textureAlphaCount; ++i)
         if (!m_textureAlphas[i].Meets(begin, end))
             m_textureAlphas[kept++] = m_textureAlphas[i];
     m_textureAlphaCount = kept;
+    // The copies in rows lie within their bounds: a write outside them meets none.
+    if (m_linearKept != 0 && begin < m_linearEnd && m_linearBegin < end)
+        ForgetLinearTextures(begin, end);
+}
+
+void gsRasterizer::ForgetLinearTextures(uint32_t begin, uint32_t end)
+{
     for (uint32_t kept = m_linearKept; kept != 0; kept &= kept - 1)
         if (m_linearTextures[std::countr_zero(kept)].Meets(begin, end))
             m_linearKept &= ~(1u << std::countr_zero(kept));
+    m_linearBegin = ~0u;
+    m_linearEnd = 0;
+    for (uint32_t kept = m_linearKept; kept != 0; kept &= kept - 1)
+    {
+        m_linearBegin = std::min(m_linearBegin, m_linearTextures[std::countr_zero(kept)].begin);
+        m_linearEnd = std::max(m_linearEnd, m_linearTextures[std::countr_zero(kept)].end);
+    }
 }
 
 void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& primitive)
@@ -1126,6 +1143,8 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
                 t.wrapU.clamps,
                 t.wrapV.clamps,
                 0};
+        m_linearBegin = m_linearKept == 0 ? begin : std::min(m_linearBegin, begin);
+        m_linearEnd = m_linearKept == 0 ? end : std::max(m_linearEnd, end);
         m_linearKept |= 1u << slot;
         // Writes to the textures kept must reach ForgetKeptTextures.
         memory.SetDrawing(this);
