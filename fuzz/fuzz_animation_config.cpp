@@ -15,6 +15,7 @@
 #include "shell/SH_GameConfig.h"
 #include "tests/game/support/OV_MaterialDatabases.h"
 #include "tests/render/SP_TestVertexSet.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <cstdint>
 #include <cstring>
@@ -39,7 +40,7 @@ void Forget()
 {
     kswString& name = spSceneNodeSerialisationState::classNameForLastUnsupportedNode;
     name.clear();
-    name.shrink_to_fit();
+    hostShrinkToFit(name);
 }
 
 void Run()

@@ -10,6 +10,7 @@
 
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "tests/render/SP_TestVertexSet.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ void Forget()
 {
     kswString& name = spSceneNodeSerialisationState::classNameForLastUnsupportedNode;
     name.clear();
-    name.shrink_to_fit();
+    hostShrinkToFit(name);
 }
 
 void Load(const ovModelDescription& description)

@@ -10,6 +10,7 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneNodeInstance.h"
 #include "tests/render/SP_TestVertexSet.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <cstdint>
 #include <cstring>
@@ -41,7 +42,7 @@ void Setup()
     g_archive->LoadPrototype("b");
     g_archive->UnloadPrototypes();
     spSceneNodeSerialisationState::classNameForLastUnsupportedNode.clear();
-    spSceneNodeSerialisationState::classNameForLastUnsupportedNode.shrink_to_fit();
+    hostShrinkToFit(spSceneNodeSerialisationState::classNameForLastUnsupportedNode);
 }
 
 } // namespace
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_archive->UnloadPrototypes();
         kswString& name = spSceneNodeSerialisationState::classNameForLastUnsupportedNode;
         name.clear();
-        name.shrink_to_fit();
+        hostShrinkToFit(name);
         g_device->Take();
     }
     return 0;

@@ -41,6 +41,7 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneStreamConnection.h"
 #include "tests/render/SP_TestVertexSet.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -188,7 +189,7 @@ void Forget()
 {
     kswString& name = spSceneNodeSerialisationState::classNameForLastUnsupportedNode;
     name.clear();
-    name.shrink_to_fit();
+    hostShrinkToFit(name);
 }
 
 void Setup()

@@ -9,6 +9,7 @@
 #include "files/HR_Serialiser.h"
 
 #include "support/TS_StringTable.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <algorithm>
 
@@ -96,7 +97,7 @@ void ovUITextBlockControl::Startup()
 void ovUITextBlockControl::Shutdown()
 {
     m_lineBuffer.clear();
-    m_lineBuffer.shrink_to_fit();
+    hostShrinkToFit(m_lineBuffer);
     ClearTextLineList(m_lines);
     m_textControl.Shutdown();
     // The font's use is given back, so that a block started again and again holds it once.

@@ -8,6 +8,7 @@
 #include "files/HR_Serialiser.h"
 
 #include "support/KSW_Fatal.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <cmath>
 
@@ -118,7 +119,7 @@ bool ovItemTextScrolling::UnloadResources()
     if (last)
     {
         m_lines.clear();
-        m_lines.shrink_to_fit();
+        hostShrinkToFit(m_lines);
         spxFontManager::UnloadFont(c_scrollingFont);
         m_font = nullptr;
     }

@@ -5,6 +5,7 @@
 #include "platform/host/HOST_Debug.h"
 #include "platform/host/HOST_Path.h"
 #include "platform/host/HOST_Settings.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +141,7 @@ void iopSoundDriver::Reset()
     m_archiveOpen = false;
     m_archive[0] = '\0';
     m_archiveImage.clear();
-    m_archiveImage.shrink_to_fit();
+    hostShrinkToFit(m_archiveImage);
     m_fatal = false;
     m_fatalMessage[0] = '\0';
     m_voiceCount = 0;
@@ -148,7 +149,7 @@ void iopSoundDriver::Reset()
     {
         library.used = false;
         library.tones.clear();
-        library.tones.shrink_to_fit();
+        hostShrinkToFit(library.tones);
     }
     m_nextLibrary = 1;
     for (Stream& stream : m_streams)
@@ -551,7 +552,7 @@ void iopSoundDriver::Call(uint32_t function, const void* send, uint32_t sendByte
             m_archiveOpen = false;
             m_archive[0] = '\0';
             m_archiveImage.clear();
-            m_archiveImage.shrink_to_fit();
+            hostShrinkToFit(m_archiveImage);
         }
         break;
     }

@@ -19,6 +19,7 @@
 #include "render/scene/SP_SceneNodeFactory.h"
 #include "render/scene/SP_SceneTraversal.h"
 #include "support/ML_Matrix.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ protected:
         bkAnimationManager::Shutdown();
         spSceneNodeFactory::Shutdown();
         CallLog().clear();
-        CallLog().shrink_to_fit();
+        hostShrinkToFit(CallLog());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "support/KSW_String.h"
 
 #include "support/KSW_Memory.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(kswStringManagerTest, StoresFillInOrderSmallMediumOverflowGeneral)
     for (std::vector<void*>* blocks : {&small, &medium, &spilled})
     {
         blocks->clear();
-        blocks->shrink_to_fit();
+        hostShrinkToFit(*blocks);
     }
     EXPECT_EQ(g_kswMemoryPool->GetPoolTotalFree(), heapFree);
 }

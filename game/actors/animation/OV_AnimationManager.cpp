@@ -34,6 +34,7 @@
 #include "shell/SH_GameConfig.h"
 
 #include "support/KSW_Fatal.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <strings.h>
 
@@ -301,7 +302,7 @@ void ovAnimationManager::Shutdown()
     for (ovLodManager* manager : s_replacedLodManagers)
         delete manager;
     s_replacedLodManagers.clear();
-    s_replacedLodManagers.shrink_to_fit();
+    hostShrinkToFit(s_replacedLodManagers);
     delete s_Instance;
     s_Instance = nullptr;
 }
@@ -311,13 +312,13 @@ void ovAnimationManager::ClearVectors()
     for (spSceneNode* root : s_LoadedAnimationScenes)
         delete root;
     s_LoadedAnimationScenes.clear();
-    s_LoadedAnimationScenes.shrink_to_fit();
+    hostShrinkToFit(s_LoadedAnimationScenes);
     for (std::vector<kswString*>& list : s_fileNameList)
     {
         for (kswString* name : list)
             delete name;
         list.clear();
-        list.shrink_to_fit();
+        hostShrinkToFit(list);
     }
 }
 

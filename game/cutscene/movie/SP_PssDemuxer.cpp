@@ -278,6 +278,7 @@ std::vector<uint8_t> pssMuxer::MakeFilm(const uint8_t* video, size_t videoBytes,
                                         size_t soundBytes, double seconds)
 {
     std::vector<uint8_t> out;
+    out.reserve(c_packBytes);
     AppendPackHeader(out, 0);
     // System header: rate bound, one audio and one video bound, both streams' buffer bounds.
     const uint8_t system[c_systemHeaderBytes] = {0x00, 0x00, 0x01, 0xBB, 0x00, 0x0C, 0x80, 0xC3, 0x51,

@@ -7,6 +7,7 @@
 #include "render/scene/SP_Scene.h"
 
 #include "support/KSW_Fatal.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ void ovUIExecutorHelper::Shutdown()
     delete s_archive;
     s_archive = nullptr;
     s_scenes.clear();
-    s_scenes.shrink_to_fit();
+    hostShrinkToFit(s_scenes);
 }
 
 spSceneNode* ovUIExecutorHelper::LoadModel(const kswString& folder, const kswString& fileName, bool flag)

@@ -4,6 +4,7 @@
 #include "render/device/ps2/SP_PS2DisplayList.h"
 
 #include "support/KSW_Fatal.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -232,5 +233,5 @@ void spxMicrocodeShaderManager::Shutdown()
         if (entry.second->RemoveReference() <= 0)
             delete entry.second;
     s_registry.clear();
-    s_registry.shrink_to_fit();
+    hostShrinkToFit(s_registry);
 }

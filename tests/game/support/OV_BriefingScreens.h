@@ -44,6 +44,7 @@
 #include "platform/hw/ee/EE_Io.h"
 #include "platform/lib/EE_Kernel.h"
 #include "support/KSW_Time.h"
+#include "platform/host/HOST_Containers.h"
 
 #include <memory>
 #include <string>
@@ -106,7 +107,7 @@ protected:
         bkAnimationManager::Shutdown();
         spSceneNodeFactory::Shutdown();
         bkTest::CallLog().clear();
-        bkTest::CallLog().shrink_to_fit();
+        hostShrinkToFit(bkTest::CallLog());
         m_device.SetVideoPartition(nullptr);
         delete m_partition;
         g_videoMemoryUserPartition = m_savedPartition;
