@@ -182,6 +182,9 @@ void ReplayFrame(benchmark::State& state, const char* name, int frame, int threa
         recording->PlayFrame(i, *gs, &privileged);
     gsSynthesizerState before;
     gs->SaveState(before);
+    // Replayed once untimed: the drawing threads and their queue start with the program, not each frame.
+    recording->PlayFrame(frame, *gs, &privileged);
+    raster.FinishDrawing();
     uint64_t pixels = 0;
     FrameTimer timer;
     for (auto _ : state)

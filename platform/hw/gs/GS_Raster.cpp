@@ -175,12 +175,24 @@ EdgeFunctions EdgesOf(const int64_t* xs, const int64_t* ys, int64_t sign)
 // Boxes of at most this many pixels have their centres tested before the triangle is listed.
 constexpr int64_t c_centresTested = 4;
 
+// A command's rows and columns.
+struct Box
+{
+    int32_t rowFirst = 0, rowLast = 0, columnFirst = 0, columnLast = 0;
+    void To(Command& c) const
+    {
+        c.rowFirst = rowFirst;
+        c.rowLast = rowLast;
+        c.columnFirst = columnFirst;
+        c.columnLast = columnLast;
+    }
+};
+
 // The rows and columns a triangle may touch, its box within the scissor, for listing it in its bands
 // before it is set up; false when it draws nothing (no area, outside the scissor, or a small box with no
 // centre inside).
-bool BoundTriangle(Command& c, const gsVertex* v)
+bool BoundTriangle(const gsPixelState& p, const gsVertex* v, Box& c)
 {
-    const gsPixelState& p = *c.state;
     int64_t xs[3], ys[3];
     WindowPositions(p, v, xs, ys);
     if ((xs[1] - xs[0]) * (ys[2] - ys[0]) == (xs[2] - xs[0]) * (ys[1] - ys[0]))
@@ -814,6 +826,10 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     if (!m_pipeline.Setup(gs, primitive.attributes, primitive.vertices[0].q))
         return;
     ++m_primitives;
+    // A triangle drawing nothing (a small one covering no centre, a star of a sky) is passed over first.
+    Box box;
+    if (primitive.kind == gs::TRIANGLE && !BoundTriangle(m_pipeline.State(), primitive.vertices, box))
+        return;
     if (WritesNothing(memory, primitive))
         return;
     UseLinearTexture(memory, primitive);
@@ -860,8 +876,8 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     {
         Command c;
         c.state = &m_pipeline.State();
-        // A small triangle covering no centre is passed over before its setup.
-        if ((primitive.kind != gs::TRIANGLE || BoundTriangle(c, primitive.vertices)) && prepare(c))
+        box.To(c);
+        if (prepare(c))
         {
             accessesOf(c, m_commandAccesses);
             if (primitive.kind == gs::SPRITE)
@@ -886,7 +902,9 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     c.rowLocalTexture = false; // the slot's last sprite may have set it
     // A triangle is listed by its box and set up by the drawing threads.
     const bool deferred = primitive.kind == gs::TRIANGLE;
-    if (!(deferred ? BoundTriangle(c, primitive.vertices) : prepare(c)))
+    if (deferred)
+        box.To(c);
+    else if (!prepare(c))
         return;
     gsMemoryAccess* const accesses = m_commandAccesses;
     const int count = accessesOf(c, accesses);
@@ -996,14 +1014,31 @@ bool gsRasterizer::WritesNothing(gsLocalMemory& memory, const gsPrimitive& primi
 
 void gsRasterizer::ForgetKeptTextures(uint32_t begin, uint32_t end)
 {
+    // Most writes meet none of them: nothing moves until one does.
     int kept = 0;
-    for (int i = 0; i < m_textureAlphaCount; ++i)
+    while (kept < m_textureAlphaCount && !m_textureAlphas[kept].Meets(begin, end))
+        ++kept;
+    for (int i = kept + 1; i < m_textureAlphaCount; ++i)
         if (!m_textureAlphas[i].Meets(begin, end))
             m_textureAlphas[kept++] = m_textureAlphas[i];
     m_textureAlphaCount = kept;
+    // The copies in rows lie within their bounds: a write outside them meets none.
+    if (m_linearKept != 0 && begin < m_linearEnd && m_linearBegin < end)
+        ForgetLinearTextures(begin, end);
+}
+
+void gsRasterizer::ForgetLinearTextures(uint32_t begin, uint32_t end)
+{
     for (uint32_t kept = m_linearKept; kept != 0; kept &= kept - 1)
         if (m_linearTextures[std::countr_zero(kept)].Meets(begin, end))
             m_linearKept &= ~(1u << std::countr_zero(kept));
+    m_linearBegin = ~0u;
+    m_linearEnd = 0;
+    for (uint32_t kept = m_linearKept; kept != 0; kept &= kept - 1)
+    {
+        m_linearBegin = std::min(m_linearBegin, m_linearTextures[std::countr_zero(kept)].begin);
+        m_linearEnd = std::max(m_linearEnd, m_linearTextures[std::countr_zero(kept)].end);
+    }
 }
 
 void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& primitive)
@@ -1108,6 +1143,8 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
                 t.wrapU.clamps,
                 t.wrapV.clamps,
                 0};
+        m_linearBegin = m_linearKept == 0 ? begin : std::min(m_linearBegin, begin);
+        m_linearEnd = m_linearKept == 0 ? end : std::max(m_linearEnd, end);
         m_linearKept |= 1u << slot;
         // Writes to the textures kept must reach ForgetKeptTextures.
         memory.SetDrawing(this);

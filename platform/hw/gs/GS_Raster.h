@@ -186,6 +186,8 @@ private:
     bool WritesNothing(gsLocalMemory& memory, const gsPrimitive& primitive);
     // Greatest alphas and copies in rows kept of textures in blocks [begin, end) are out of date.
     void ForgetKeptTextures(uint32_t begin, uint32_t end);
+    // Those of the copies in rows alone, with their bounds.
+    void ForgetLinearTextures(uint32_t begin, uint32_t end);
     // Gives the pipeline's texture its copy in rows when its fetches gain by one: a copy kept,
     // or one made now for a primitive covering much of the texture that no queued one draws into.
     void UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& primitive);
@@ -280,6 +282,7 @@ private:
     LinearTexture m_linearTextures[c_linearTextures];
     uint32_t* m_linearBuffers = nullptr; // mapped when first needed
     uint32_t m_linearKept = 0;           // of the textures, those kept (a bit each)
+    uint32_t m_linearBegin = 0, m_linearEnd = 0; // blocks holding those kept's, at least
     // The pipeline's state version at the last answer of UseLinearTexture that holds while the state
     // does (0: none), and that answer: the copy used, or -1 for a texture that takes none.
     uint64_t m_linearVersion = 0;
