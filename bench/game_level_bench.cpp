@@ -62,6 +62,12 @@ struct Game
         if (mkdtemp(path) == nullptr)
             std::abort();
         folder = path;
+        // The game stays to the end of the process; its folder goes then.
+        static std::string s_folder = folder;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(s_folder, ignored);
+        });
         const std::string level = folder + "/levels";
         std::filesystem::create_directories(level + "/bench");
         hostSettings settings = hostSettings::Current();

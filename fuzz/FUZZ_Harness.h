@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace fuzz
@@ -25,12 +27,11 @@ namespace fuzz
 // Every reader treats damaged input as a failure, from before the first run on.
 inline const bool g_damageIsNotFatal = (kswSetDamageIsFatal(false), true);
 
-// A folder under /tmp that stands for the host, with host paths switched on. It and the files
-// written into it are removed at exit.
+// A folder under /tmp that stands for the host, with host paths switched on. It is removed at exit
+// with all it holds, the folders and files the readers made in it too.
 class HostFolder
 {
 public:
-    static constexpr int c_maxFiles = 16;
     static constexpr int c_pathBytes = 128;
 
     // Makes the folder (once); the tag names it.
@@ -53,7 +54,6 @@ public:
     // Replaces the file's contents with the bytes.
     static void Write(const char* name, const uint8_t* data, size_t size)
     {
-        State& state = Get();
         char path[2 * c_pathBytes];
         PathOf(name, path, sizeof(path));
         // A new file each time: truncating one that has data makes the file system write it out
@@ -63,11 +63,6 @@ public:
         if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
             std::abort();
         close(fd);
-        for (int i = 0; i < state.fileCount; ++i)
-            if (Same(state.files[i], name))
-                return;
-        if (state.fileCount < c_maxFiles)
-            std::snprintf(state.files[state.fileCount++], c_pathBytes, "%s", name);
     }
 
     // A file read in either form: the first byte picks it (odd: binary), the rest becomes that file and
@@ -100,8 +95,6 @@ private:
     {
         bool made = false;
         char folder[c_pathBytes] = {};
-        char files[c_maxFiles][c_pathBytes] = {};
-        int fileCount = 0;
     };
 
     static State& Get()
@@ -110,19 +103,10 @@ private:
         return s_state;
     }
 
-    static bool Same(const char* a, const char* b)
-    {
-        while (*a != '\0' && *a == *b)
-            ++a, ++b;
-        return *a == *b;
-    }
-
     static void Remove()
     {
-        State& state = Get();
-        for (int i = 0; i < state.fileCount; ++i)
-            Erase(state.files[i]);
-        rmdir(state.folder);
+        std::error_code ignored;
+        std::filesystem::remove_all(Get().folder, ignored);
     }
 };
 
