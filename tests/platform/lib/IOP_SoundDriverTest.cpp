@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -18,8 +19,25 @@ namespace
 
 using iopTest::Block;
 
+// Each test's files go in a folder of its own, so that runs side by side never share one.
 class iopSoundDriverTest : public iopTest::Driver
 {
+protected:
+    void SetUp() override
+    {
+        iopTest::Driver::SetUp();
+        char pattern[] = "/tmp/orv-sound-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_top = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_top, ignored);
+        iopTest::Driver::TearDown();
+    }
+
+    std::filesystem::path m_top;
 };
 
 struct Levels
@@ -171,7 +189,7 @@ TEST_F(iopSoundDriverTest, ChannelsGoToTheSmallestPriorityNumbers)
 TEST_F(iopSoundDriverTest, LibrariesLoadAfterTheirDelay)
 {
     namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / "orv-sound-driver";
+    fs::path folder = m_top / "driver";
     fs::create_directories(folder / "SOUND");
     std::string image =
         iopTest::ToneLibrary({{"tick", iopTest::Wav(iopTest::Sine(100.0, 48000, 4800, 1000.0), 48000)}});
@@ -219,7 +237,6 @@ TEST_F(iopSoundDriverTest, LibrariesLoadAfterTheirDelay)
     EXPECT_EQ(Call(25, Block(), 0), 2 * 4800u);
 
     hostSettings::Set(saved);
-    fs::remove_all(folder);
 }
 
 TEST_F(iopSoundDriverTest, EffectStreamsAndMono)
@@ -325,7 +342,7 @@ TEST_F(iopSoundDriverTest, MalformedCommands)
 
 TEST_F(iopSoundDriverTest, WritesTheMixToAWavFile)
 {
-    std::string path = (std::filesystem::temp_directory_path() / "orv-sound-driver.wav").string();
+    std::string path = (m_top / "mix.wav").string();
     hostSettings saved = hostSettings::Current();
     hostSettings settings = saved;
     std::snprintf(settings.audioWav, sizeof(settings.audioWav), "%s", path.c_str());
@@ -347,7 +364,6 @@ TEST_F(iopSoundDriverTest, WritesTheMixToAWavFile)
     std::memcpy(&dataBytes, bytes.data() + 40, 4);
     EXPECT_EQ(rate, 48000u);
     EXPECT_EQ(dataBytes, 3u * 800 * 4);
-    std::remove(path.c_str());
 }
 
 TEST_F(iopSoundDriverTest, SamplesPerBatchFollowTheFrameRate)
@@ -413,7 +429,7 @@ TEST_F(iopSoundDriverTest, OnTheClockASoundStartedInAStepIsHeardAtThatStepsTime)
 TEST_F(iopSoundDriverTest, MusicStreamsPlayTunesOfAnAlbum)
 {
     namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / "orv-sound-stream";
+    fs::path folder = m_top / "stream";
     fs::create_directories(folder / "music");
     std::ofstream(folder / "music" / "music.alb") << "SILENT quiet.wav\nACTION loud.wav\n";
     std::ofstream(folder / "music" / "quiet.wav", std::ios::binary)
@@ -451,13 +467,12 @@ TEST_F(iopSoundDriverTest, MusicStreamsPlayTunesOfAnAlbum)
     EXPECT_EQ(Sound().Status()[5], 1u);
 
     hostSettings::Set(saved);
-    fs::remove_all(folder);
 }
 
 TEST_F(iopSoundDriverTest, NamesFromDataStayInTheRootFolder)
 {
     namespace fs = std::filesystem;
-    fs::path top = fs::temp_directory_path() / "orv-sound-names";
+    fs::path top = m_top / "names";
     fs::create_directories(top / "host" / "music");
     std::string tune = iopTest::Wav(iopTest::Sine(250.0, 48000, 960, 16000.0), 48000);
     std::ofstream(top / "secret.wav", std::ios::binary) << tune;
@@ -497,5 +512,4 @@ TEST_F(iopSoundDriverTest, NamesFromDataStayInTheRootFolder)
 
     host::SetDebugHook(nullptr, nullptr);
     hostSettings::Set(saved);
-    fs::remove_all(top);
 }
