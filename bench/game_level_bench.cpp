@@ -5,6 +5,8 @@
 
 #include "tests/game/support/OV_TestLevelFiles.h"
 
+#include "bench/BENCH_HostFolder.h"
+
 #include "game/core/OV_CollisionManager.h"
 #include "game/core/OV_LevelManager.h"
 #include "game/core/OV_MetaGameTransientData.h"
@@ -15,7 +17,6 @@
 #include "game/particles/OV_ScheduledObjectArchive.h"
 
 #include "files/DK_Dictionary.h"
-#include "platform/host/HOST_Settings.h"
 #include "render/device/SP_NameRegistry.h"
 #include "render/device/SP_VideoMemory.h"
 #include "render/scene/SP_SceneNodeFactory.h"
@@ -47,7 +48,6 @@ void WriteFile(const std::string& path, const std::string& bytes)
 // The game services a level load needs, over a temporary host folder holding the level.
 struct Game
 {
-    std::string folder;
     shGameConfig config;
     spSceneNode scene;
     spVideoMemoryPartition* partition = nullptr;
@@ -58,22 +58,10 @@ struct Game
 
     Game()
     {
-        char path[] = "/tmp/orv-bench-level-XXXXXX";
-        if (mkdtemp(path) == nullptr)
-            std::abort();
-        folder = path;
         // The game stays to the end of the process; its folder goes then.
-        static std::string s_folder = folder;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(s_folder, ignored);
-        });
-        const std::string level = folder + "/levels";
+        static const benchHostFolder s_folder("level");
+        const std::string level = s_folder.Path() + "/levels";
         std::filesystem::create_directories(level + "/bench");
-        hostSettings settings = hostSettings::Current();
-        std::snprintf(settings.hostDir, sizeof(settings.hostDir), "%s", folder.c_str());
-        hostSettings::Set(settings);
-        g_kswUseFinalMedia = false;
         kswSetTraceMask(0);
         WriteLevel(level + "/bench/");
 
