@@ -83,6 +83,11 @@ void DisplayRow(const gsLocalMemory& memory, const Circuit& c, uint32_t x, uint3
 
 uint32_t Mix(uint32_t top, uint32_t lower, uint32_t alpha)
 {
+    // Wholly one or the other, as the sums below give it.
+    if (alpha == 255)
+        return (top & 0xFFFFFFu) | 0xFF000000u;
+    if (alpha == 0)
+        return (lower & 0xFFFFFFu) | 0xFF000000u;
     uint32_t out = 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8)
     {
@@ -218,6 +223,19 @@ bool gsReadDisplay(const gsLocalMemory& memory, const gsPrivileged& privileged, 
     // Each circuit's source row, read whole before its pixels are picked (a column for every
     // magnification step of the video clock).
     static uint32_t s_rows[2][4096];
+    // The columns of the picture each circuit shows, [begin, end), and the source column of each.
+    static uint32_t s_sources[2][gsPicture::c_maxWidth];
+    int begin[2] = {}, end[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        const Circuit& c = circuits[i];
+        if (!c.enabled)
+            continue;
+        begin[i] = (c.left - left + unit - 1) / unit;
+        end[i] = std::min(width, (c.right - left + unit - 1) / unit);
+        for (int x = begin[i]; x < end[i]; ++x)
+            s_sources[i][x] = static_cast<uint32_t>((left + x * unit - c.left) / c.magh);
+    }
     for (int y = 0; y < height; ++y)
     {
         int line = top + y;
@@ -233,29 +251,23 @@ bool gsReadDisplay(const gsLocalMemory& memory, const gsPrivileged& privileged, 
             const uint32_t columns = static_cast<uint32_t>((c.right - 1 - c.left) / c.magh + 1);
             DisplayRow(memory, c, static_cast<uint32_t>(c.dbx), row, columns, s_rows[i]);
         }
+        // The lower layer first (the second circuit where it shows below the first, else the
+        // background), then the first circuit mixed over it where it shows; every pixel opaque.
         uint32_t* out = picture.pixels + static_cast<size_t>(y) * width;
+        std::fill(out, out + width, background);
+        if (secondBelow && rowShown[1])
+            for (int x = begin[1]; x < end[1]; ++x)
+                out[x] = s_rows[1][s_sources[1][x]];
+        if (rowShown[0])
+            for (int x = begin[0]; x < end[0]; ++x)
+            {
+                const uint32_t upper = s_rows[0][s_sources[0][x]];
+                const uint32_t alpha =
+                    pmode.MMOD != 0 ? static_cast<uint32_t>(pmode.ALP) : std::min<uint32_t>((upper >> 24) * 2, 255);
+                out[x] = Mix(upper, out[x], alpha);
+            }
         for (int x = 0; x < width; ++x)
-        {
-            int clock = left + x * unit;
-            uint32_t pixels[2] = {};
-            bool shown[2] = {};
-            for (int i = 0; i < 2; ++i)
-            {
-                const Circuit& c = circuits[i];
-                shown[i] = rowShown[i] && clock >= c.left && clock < c.right;
-                if (shown[i])
-                    pixels[i] = s_rows[i][(clock - c.left) / c.magh];
-            }
-            uint32_t lower = secondBelow && shown[1] ? pixels[1] : background;
-            if (!shown[0])
-            {
-                out[x] = lower | 0xFF000000u;
-                continue;
-            }
-            uint32_t alpha = pmode.MMOD != 0 ? static_cast<uint32_t>(pmode.ALP)
-                                             : std::min<uint32_t>((pixels[0] >> 24) * 2, 255);
-            out[x] = Mix(pixels[0], lower, alpha);
-        }
+            out[x] |= 0xFF000000u;
     }
     return true;
 }

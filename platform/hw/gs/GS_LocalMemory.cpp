@@ -12,22 +12,68 @@
 namespace
 {
 
+// The layouts whose pixels are whole words (of which they keep some bits) or half-words.
+template <uint32_t c_psm>
+constexpr bool c_wordPixels = c_psm == gs::PSMCT32 || c_psm == gs::PSMCT24 || c_psm == gs::PSMT8H ||
+                              c_psm == gs::PSMT4HL || c_psm == gs::PSMT4HH || c_psm == gs::PSMZ32 ||
+                              c_psm == gs::PSMZ24;
+template <uint32_t c_psm>
+constexpr bool c_halfPixels =
+    c_psm == gs::PSMCT16 || c_psm == gs::PSMCT16S || c_psm == gs::PSMZ16 || c_psm == gs::PSMZ16S;
+
+// The word or half-word address of a pixel of those layouts.
+template <uint32_t c_psm>
+inline uint32_t WholeAddress(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+{
+    switch (c_psm)
+    {
+    case gs::PSMZ32:
+    case gs::PSMZ24:
+        return gsLocalMemory::Address32Z(x, y, bp, bw);
+    case gs::PSMCT16:
+        return gsLocalMemory::Address16(x, y, bp, bw);
+    case gs::PSMCT16S:
+        return gsLocalMemory::Address16S(x, y, bp, bw);
+    case gs::PSMZ16:
+        return gsLocalMemory::Address16Z(x, y, bp, bw);
+    case gs::PSMZ16S:
+        return gsLocalMemory::Address16SZ(x, y, bp, bw);
+    default:
+        return gsLocalMemory::Address32(x, y, bp, bw);
+    }
+}
+
+// The pixel held by the word or half-word at the address.
+template <uint32_t c_psm>
+inline uint32_t WholeValue(const uint32_t* words, uint32_t address)
+{
+    if constexpr (c_halfPixels<c_psm>)
+        return reinterpret_cast<const uint16_t*>(words)[address];
+    switch (c_psm)
+    {
+    case gs::PSMCT24:
+    case gs::PSMZ24:
+        return words[address] & 0xFFFFFF;
+    case gs::PSMT8H:
+        return words[address] >> 24;
+    case gs::PSMT4HL:
+        return (words[address] >> 24) & 15;
+    case gs::PSMT4HH:
+        return words[address] >> 28;
+    default:
+        return words[address];
+    }
+}
+
 // Pixels of the words themselves: the callers wait for drawing first.
 template <uint32_t c_psm>
 inline uint32_t LoadPixel(const uint32_t* words, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
 {
-    const uint16_t* halves = reinterpret_cast<const uint16_t*>(words);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(words);
+    if constexpr (c_wordPixels<c_psm> || c_halfPixels<c_psm>)
+        return WholeValue<c_psm>(words, WholeAddress<c_psm>(x, y, bp, bw));
     switch (c_psm)
     {
-    case gs::PSMCT32:
-        return words[gsLocalMemory::Address32(x, y, bp, bw)];
-    case gs::PSMCT24:
-        return words[gsLocalMemory::Address32(x, y, bp, bw)] & 0xFFFFFF;
-    case gs::PSMCT16:
-        return halves[gsLocalMemory::Address16(x, y, bp, bw)];
-    case gs::PSMCT16S:
-        return halves[gsLocalMemory::Address16S(x, y, bp, bw)];
     case gs::PSMT8:
         return bytes[gsLocalMemory::Address8(x, y, bp, bw)];
     case gs::PSMT4:
@@ -35,22 +81,38 @@ inline uint32_t LoadPixel(const uint32_t* words, uint32_t x, uint32_t y, uint32_
         const uint32_t address = gsLocalMemory::Address4(x, y, bp, bw);
         return (bytes[address >> 1] >> ((address & 1) * 4)) & 15;
     }
-    case gs::PSMT8H:
-        return words[gsLocalMemory::Address32(x, y, bp, bw)] >> 24;
-    case gs::PSMT4HL:
-        return (words[gsLocalMemory::Address32(x, y, bp, bw)] >> 24) & 15;
-    case gs::PSMT4HH:
-        return words[gsLocalMemory::Address32(x, y, bp, bw)] >> 28;
-    case gs::PSMZ32:
-        return words[gsLocalMemory::Address32Z(x, y, bp, bw)];
-    case gs::PSMZ24:
-        return words[gsLocalMemory::Address32Z(x, y, bp, bw)] & 0xFFFFFF;
-    case gs::PSMZ16:
-        return halves[gsLocalMemory::Address16Z(x, y, bp, bw)];
-    case gs::PSMZ16S:
-        return halves[gsLocalMemory::Address16SZ(x, y, bp, bw)];
     default:
         return 0;
+    }
+}
+
+// The count pixels of row y from column x on, each column wrapped within 2048. The pixels of a block's row
+// (8 words or 16 half-words, starting at a multiple of that) share their block: its address is worked out
+// once for them and each pixel's place in it comes from the column table.
+template <uint32_t c_psm>
+void LoadRow(const uint32_t* words, uint32_t x, uint32_t y, uint32_t count, uint32_t bp, uint32_t bw,
+             uint32_t* out)
+{
+    if constexpr (!c_wordPixels<c_psm> && !c_halfPixels<c_psm>)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = LoadPixel<c_psm>(words, (x + i) & 2047, y, bp, bw);
+    }
+    else
+    {
+        constexpr uint32_t c_run = c_halfPixels<c_psm> ? 16 : 8;
+        const uint8_t* const inBlock =
+            c_halfPixels<c_psm> ? gsLayout::c_columns.half16[y & 7] : gsLayout::c_columns.word32[y & 7];
+        for (uint32_t i = 0; i < count;)
+        {
+            const uint32_t column = (x + i) & 2047;
+            const uint32_t first = column & (c_run - 1);
+            const uint32_t n = std::min(count - i, c_run - first);
+            const uint32_t block = WholeAddress<c_psm>(column, y, bp, bw) - inBlock[first];
+            for (uint32_t k = 0; k < n; ++k)
+                out[i + k] = WholeValue<c_psm>(words, block + inBlock[first + k]);
+            i += n;
+        }
     }
 }
 
@@ -222,10 +284,7 @@ void gsLocalMemory::ReadRowDirect(uint32_t psm, uint32_t x, uint32_t y, uint32_t
                                   uint32_t* out) const
 {
     const uint32_t* words = m_words;
-    if (!DispatchPsm(psm, [&]<uint32_t c_psm>() {
-            for (uint32_t i = 0; i < count; ++i)
-                out[i] = LoadPixel<c_psm>(words, (x + i) & 2047, y, bp, bw);
-        }))
+    if (!DispatchPsm(psm, [&]<uint32_t c_psm>() { LoadRow<c_psm>(words, x, y, count, bp, bw, out); }))
         std::fill(out, out + count, 0u);
 }
 

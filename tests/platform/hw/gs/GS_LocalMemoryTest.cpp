@@ -308,6 +308,31 @@ TEST_F(gsLocalMemoryTest, AddressesWrapAtTheEndOfMemory)
     EXPECT_EQ(m_memory->Words()[0], 0x12345678u);
 }
 
+// A row read whole gives each pixel as it reads alone: from a column inside a block's row, across blocks
+// and pages, wrapping at column 2048, in a buffer that wraps at the end of memory.
+TEST_F(gsLocalMemoryTest, ARowReadsAsItsPixelsDo)
+{
+    const std::vector<uint8_t> bytes = Random(gsLocalMemory::c_bytes, 11);
+    std::memcpy(m_memory->Bytes(), bytes.data(), bytes.size());
+    struct Row
+    {
+        uint32_t x, y, count, bp, bw;
+    };
+    const Row rows[] = {{0, 0, 640, 0, 10},       {5, 13, 37, 0x120, 4},   {2040, 71, 24, 0x340, 32},
+                        {17, 3, 1, 0x10, 1},     {9, 200, 130, 0x3F00, 2}, {1, 1, 0, 0, 1}};
+    for (const FormatCase& f : c_formats)
+        for (const Row& r : rows)
+        {
+            SCOPED_TRACE(testing::Message() << "psm 0x" << std::hex << f.psm << std::dec << " at " << r.x << ", "
+                                            << r.y << " for " << r.count);
+            std::vector<uint32_t> row(r.count + 1, 0xDEADBEEF);
+            m_memory->ReadRowDirect(f.psm, r.x, r.y, r.count, r.bp, r.bw, row.data());
+            for (uint32_t i = 0; i < r.count; ++i)
+                ASSERT_EQ(row[i], m_memory->ReadPixelDirect(f.psm, (r.x + i) & 2047, r.y, r.bp, r.bw)) << i;
+            EXPECT_EQ(row[r.count], 0xDEADBEEFu);
+        }
+}
+
 TEST_F(gsLocalMemoryTest, ARectangleWithinOnePageOrInTheLastReachesOnlyItsOwnBlocks)
 {
     constexpr uint32_t c_last = gsLocalMemory::c_blocks - 1;
