@@ -21,28 +21,6 @@ template <uint32_t c_psm>
 constexpr bool c_halfPixels =
     c_psm == gs::PSMCT16 || c_psm == gs::PSMCT16S || c_psm == gs::PSMZ16 || c_psm == gs::PSMZ16S;
 
-// The word or half-word address of a pixel of those layouts.
-template <uint32_t c_psm>
-inline uint32_t WholeAddress(uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
-{
-    switch (c_psm)
-    {
-    case gs::PSMZ32:
-    case gs::PSMZ24:
-        return gsLocalMemory::Address32Z(x, y, bp, bw);
-    case gs::PSMCT16:
-        return gsLocalMemory::Address16(x, y, bp, bw);
-    case gs::PSMCT16S:
-        return gsLocalMemory::Address16S(x, y, bp, bw);
-    case gs::PSMZ16:
-        return gsLocalMemory::Address16Z(x, y, bp, bw);
-    case gs::PSMZ16S:
-        return gsLocalMemory::Address16SZ(x, y, bp, bw);
-    default:
-        return gsLocalMemory::Address32(x, y, bp, bw);
-    }
-}
-
 // The pixel held by the word or half-word at the address.
 template <uint32_t c_psm>
 inline uint32_t WholeValue(const uint32_t* words, uint32_t address)
@@ -71,7 +49,7 @@ inline uint32_t LoadPixel(const uint32_t* words, uint32_t x, uint32_t y, uint32_
 {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(words);
     if constexpr (c_wordPixels<c_psm> || c_halfPixels<c_psm>)
-        return WholeValue<c_psm>(words, WholeAddress<c_psm>(x, y, bp, bw));
+        return WholeValue<c_psm>(words, gsLocalMemory::Address(c_psm, x, y, bp, bw));
     switch (c_psm)
     {
     case gs::PSMT8:
@@ -108,7 +86,7 @@ void LoadRow(const uint32_t* words, uint32_t x, uint32_t y, uint32_t count, uint
             const uint32_t column = (x + i) & 2047;
             const uint32_t first = column & (c_run - 1);
             const uint32_t n = std::min(count - i, c_run - first);
-            const uint32_t block = WholeAddress<c_psm>(column, y, bp, bw) - inBlock[first];
+            const uint32_t block = gsLocalMemory::Address(c_psm, column, y, bp, bw) - inBlock[first];
             for (uint32_t k = 0; k < n; ++k)
                 out[i + k] = WholeValue<c_psm>(words, block + inBlock[first + k]);
             i += n;

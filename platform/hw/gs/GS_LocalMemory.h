@@ -219,6 +219,30 @@ public:
     {
         return (Block4(x, y, bp, bw) << 9) + gsLayout::c_columns.nibble4[y & 15][x & 31];
     }
+    // The address of a pixel of the layout in its own units: words, half-words, bytes or nibbles.
+    static uint32_t Address(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
+    {
+        switch (psm)
+        {
+        case gs::PSMZ32:
+        case gs::PSMZ24:
+            return Address32Z(x, y, bp, bw);
+        case gs::PSMCT16:
+            return Address16(x, y, bp, bw);
+        case gs::PSMCT16S:
+            return Address16S(x, y, bp, bw);
+        case gs::PSMZ16:
+            return Address16Z(x, y, bp, bw);
+        case gs::PSMZ16S:
+            return Address16SZ(x, y, bp, bw);
+        case gs::PSMT8:
+            return Address8(x, y, bp, bw);
+        case gs::PSMT4:
+            return Address4(x, y, bp, bw);
+        default: // the 32-bit colour layout, shared by PSMCT24 and the high-bits modes
+            return Address32(x, y, bp, bw);
+        }
+    }
 
     gsLocalMemory();
     ~gsLocalMemory();

@@ -14,31 +14,6 @@ uint32_t Mask16(uint32_t m)
     return ((m >> 3) & 0x1F) | ((m >> 6) & 0x3E0) | ((m >> 9) & 0x7C00) | ((m >> 16) & 0x8000);
 }
 
-// The address of a pixel in the layout's own units.
-uint32_t LayoutAddress(uint32_t psm, uint32_t x, uint32_t y, uint32_t bp, uint32_t bw)
-{
-    switch (psm)
-    {
-    case gs::PSMZ32:
-    case gs::PSMZ24:
-        return gsLocalMemory::Address32Z(x, y, bp, bw);
-    case gs::PSMCT16:
-        return gsLocalMemory::Address16(x, y, bp, bw);
-    case gs::PSMCT16S:
-        return gsLocalMemory::Address16S(x, y, bp, bw);
-    case gs::PSMZ16:
-        return gsLocalMemory::Address16Z(x, y, bp, bw);
-    case gs::PSMZ16S:
-        return gsLocalMemory::Address16SZ(x, y, bp, bw);
-    case gs::PSMT8:
-        return gsLocalMemory::Address8(x, y, bp, bw);
-    case gs::PSMT4:
-        return gsLocalMemory::Address4(x, y, bp, bw);
-    default: // the 32-bit colour layout, shared by PSMCT24 and the high-bits modes
-        return gsLocalMemory::Address32(x, y, bp, bw);
-    }
-}
-
 } // namespace
 
 void gsBufferTables::Build(uint32_t layout, uint32_t base, uint32_t width)
@@ -52,11 +27,11 @@ void gsBufferTables::Build(uint32_t layout, uint32_t base, uint32_t width)
         layout == gs::PSMCT16 || layout == gs::PSMCT16S || layout == gs::PSMZ16 || layout == gs::PSMZ16S;
     mask = halves ? gsLocalMemory::c_words * 2 - 1 : gsLocalMemory::c_words - 1;
     // In these layouts every address bit follows x or y alone, so the parts add.
-    const uint32_t origin = LayoutAddress(layout, 0, 0, 0, width);
+    const uint32_t origin = gsLocalMemory::Address(layout, 0, 0, 0, width);
     for (uint32_t i = 0; i < c_size; ++i)
     {
-        columns[i] = (LayoutAddress(layout, i, 0, 0, width) - origin) & mask;
-        rows[i] = LayoutAddress(layout, 0, i, base, width);
+        columns[i] = (gsLocalMemory::Address(layout, i, 0, 0, width) - origin) & mask;
+        rows[i] = gsLocalMemory::Address(layout, 0, i, base, width);
     }
 }
 
@@ -107,12 +82,12 @@ const gsPixelPipeline::TextureTables& gsPixelPipeline::TextureTablesFor(uint32_t
                                                            : 0;
         const uint32_t blockMask = (64u << unitShift) - 1;
         const uint32_t memoryMask = (gsLocalMemory::c_words << unitShift) - 1;
-        const uint32_t origin = LayoutAddress(psm, 0, 0, 0, bw) & ~blockMask;
+        const uint32_t origin = gsLocalMemory::Address(psm, 0, 0, 0, bw) & ~blockMask;
         for (uint32_t i = 0; i < gsTextureState::c_tableSize; ++i)
         {
-            uint32_t column = LayoutAddress(psm, i, 0, 0, bw);
+            uint32_t column = gsLocalMemory::Address(psm, i, 0, 0, bw);
             t.columns[i] = (((column & ~blockMask) - origin) & memoryMask) | (column & blockMask);
-            t.rows[i] = LayoutAddress(psm, 0, i, 0, bw);
+            t.rows[i] = gsLocalMemory::Address(psm, 0, i, 0, bw);
         }
     }
     m_textureUse[slot] = ++m_useClock;
