@@ -252,12 +252,13 @@ bool gsReadDisplay(const gsLocalMemory& memory, const gsPrivileged& privileged, 
             DisplayRow(memory, c, static_cast<uint32_t>(c.dbx), row, columns, s_rows[i]);
         }
         // The lower layer first (the second circuit where it shows below the first, else the
-        // background), then the first circuit mixed over it where it shows; every pixel opaque.
+        // background), then the first circuit mixed over it where it shows; every pixel opaque (Mix
+        // reads the lower layer's colour only).
         uint32_t* out = picture.pixels + static_cast<size_t>(y) * width;
-        std::fill(out, out + width, background);
+        std::fill(out, out + width, background | 0xFF000000u);
         if (secondBelow && rowShown[1])
             for (int x = begin[1]; x < end[1]; ++x)
-                out[x] = s_rows[1][s_sources[1][x]];
+                out[x] = s_rows[1][s_sources[1][x]] | 0xFF000000u;
         if (rowShown[0])
             for (int x = begin[0]; x < end[0]; ++x)
             {
@@ -266,8 +267,6 @@ bool gsReadDisplay(const gsLocalMemory& memory, const gsPrivileged& privileged, 
                     pmode.MMOD != 0 ? static_cast<uint32_t>(pmode.ALP) : std::min<uint32_t>((upper >> 24) * 2, 255);
                 out[x] = Mix(upper, out[x], alpha);
             }
-        for (int x = 0; x < width; ++x)
-            out[x] |= 0xFF000000u;
     }
     return true;
 }
