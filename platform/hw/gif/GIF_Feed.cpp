@@ -13,8 +13,6 @@
 namespace
 {
 
-constexpr uint64_t c_feedRingQuadwords = 1u << 16; // 1 MiB
-constexpr uint64_t c_feedRingMask = c_feedRingQuadwords - 1;
 // Quadwords copied before the thread is shown them: a few dozen of the star field's one-triangle kicks,
 // so that handing over costs little beside them.
 constexpr uint64_t c_feedBlock = 512;
@@ -92,13 +90,15 @@ uint32_t KickedQuadwords(const uint32_t* vuMemory, uint32_t address, bool& event
 
 } // namespace
 
-gifFeed::gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook) : m_gif(gif), m_gs(gs), m_hook(hook)
+gifFeed::gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook, uint32_t ringQuadwords)
+    : m_gif(gif), m_gs(gs), m_hook(hook), m_ringQuadwords(ringQuadwords), m_ringMask(ringQuadwords - 1)
 {
 }
 
 gifFeed::~gifFeed()
 {
     SetEnabled(false);
+    host::UnmapPages(m_ring, m_ringQuadwords * 16);
 }
 
 void gifFeed::BeforeFork()
@@ -139,7 +139,7 @@ bool gifFeed::SetEnabled(bool enabled)
     if (m_ring == nullptr)
     {
         // Outside the heap, like the drawing queue: the console's set is built before it exists.
-        m_ring = static_cast<uint32_t*>(host::MapPages(c_feedRingQuadwords * 16));
+        m_ring = static_cast<uint32_t*>(host::MapPages(m_ringQuadwords * 16));
         if (m_ring == nullptr)
             return false;
     }
@@ -178,24 +178,24 @@ uint32_t* gifFeed::Reserve(Kind kind, uint32_t argument, uint32_t quadwords)
     // Waits only for the room: the thread goes on with the rest meanwhile.
     auto room = [this](uint64_t n)
     {
-        if (m_written + n - m_seenDone <= c_feedRingQuadwords)
+        if (m_written + n - m_seenDone <= m_ringQuadwords)
             return;
         m_seenDone = m_done.load(std::memory_order_acquire);
-        if (m_written + n - m_seenDone <= c_feedRingQuadwords)
+        if (m_written + n - m_seenDone <= m_ringQuadwords)
             return;
         Publish();
-        WaitDone(m_written + n - c_feedRingQuadwords);
+        WaitDone(m_written + n - m_ringQuadwords);
     };
-    const uint64_t at = m_written & c_feedRingMask;
-    if (at + need > c_feedRingQuadwords)
+    const uint64_t at = m_written & m_ringMask;
+    if (at + need > m_ringQuadwords)
     {
         room(1);
         uint32_t* wrap = m_ring + at * 4;
         wrap[0] = c_wrap;
-        m_written += c_feedRingQuadwords - at;
+        m_written += m_ringQuadwords - at;
     }
     room(need);
-    uint32_t* header = m_ring + (m_written & c_feedRingMask) * 4;
+    uint32_t* header = m_ring + (m_written & m_ringMask) * 4;
     header[0] = kind;
     header[1] = argument;
     header[2] = quadwords;
@@ -381,10 +381,10 @@ void gifFeed::Run()
         }
         while (read < shown)
         {
-            const uint32_t* header = m_ring + (read & c_feedRingMask) * 4;
+            const uint32_t* header = m_ring + (read & m_ringMask) * 4;
             if (header[0] == c_wrap)
             {
-                read += c_feedRingQuadwords - (read & c_feedRingMask);
+                read += m_ringQuadwords - (read & m_ringMask);
                 continue;
             }
             if (header[0] == c_kick)

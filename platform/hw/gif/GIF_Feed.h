@@ -30,7 +30,13 @@ class gsSynthesizer;
 class alignas(64) gifFeed
 {
 public:
-    gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook);
+    // Quadwords of the ring, a power of two: 8 MiB holds a few frames of the front end's star field, so
+    // that the caller goes on with the next frame's batches while the thread is held up by the drawing
+    // (a whole run of the game on eight threads about a quarter faster than with 1 MiB). Tests pass less,
+    // at least 8,192 (twice the longest entry).
+    static constexpr uint32_t c_ringQuadwords = 1u << 19;
+
+    gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook, uint32_t ringQuadwords = c_ringQuadwords);
     ~gifFeed();
     gifFeed(const gifFeed&) = delete;
     gifFeed& operator=(const gifFeed&) = delete;
@@ -103,7 +109,9 @@ private:
     gsSynthesizer& m_gs;
     const gsDrawHook* m_hook;
     bool m_enabled = false;
-    uint32_t* m_ring = nullptr; // c_ringQuadwords quadwords
+    const uint64_t m_ringQuadwords;
+    const uint64_t m_ringMask;
+    uint32_t* m_ring = nullptr;
     pthread_t m_thread{};
 
     // The caller's: quadwords written, the last of them published, and the thread's progress last seen;

@@ -83,6 +83,9 @@ struct Step
     uint32_t address = 0;        // a kick's first quadword
 };
 
+// The ring of the feeds here: 1 MiB, which the longest transfer below overruns.
+constexpr uint32_t c_ringQuadwords = 1u << 16;
+
 // A GIF and its synthesiser, with a feed when fed.
 struct Side
 {
@@ -91,7 +94,7 @@ struct Side
         gs.SetDrawHook(&hook);
         if (fed)
         {
-            feed = std::make_unique<gifFeed>(gif, gs, &hook);
+            feed = std::make_unique<gifFeed>(gif, gs, &hook, c_ringQuadwords);
             EXPECT_TRUE(feed->SetEnabled(true));
             gif.SetFeed(feed.get());
         }
@@ -152,6 +155,7 @@ TEST_F(gifFeedTest, PacketsRunOnTheFeedsThreadAsTheCallerWouldHaveRunThem)
     const Words whole = Cat({Tag(1023, true, 0, 1, 0xF)});
     // A host-to-local transfer longer than the feed's ring, sent in one piece (path 3), then drawn over.
     const uint32_t width = 512, height = 560, quadwords = width * height / 4;
+    static_assert(512 * 560 / 4 > c_ringQuadwords);
     Words image(quadwords * 4);
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<uint32_t>(i * 2654435761u);
