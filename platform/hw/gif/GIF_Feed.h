@@ -30,10 +30,10 @@ class gsSynthesizer;
 class alignas(64) gifFeed
 {
 public:
-    // Quadwords of the ring, a power of two: 8 MiB holds a few frames of the front end's star field, so
-    // that the caller goes on with the next frame's batches while the thread is held up by the drawing
-    // (a whole run of the game on eight threads about a quarter faster than with 1 MiB). Tests pass less,
-    // at least 8,192 (twice the longest entry).
+    // Quadwords of the ring, a power of two. A frame of the front end's star field sends about 2 MB through
+    // it: 8 MiB lets the caller run a few frames ahead through the parts of a frame where the thread is the
+    // slower (a whole run of the game on eight cores a tenth to a quarter faster than with 1 MiB). Tests
+    // pass less, at least 8,192 (twice the longest entry).
     static constexpr uint32_t c_ringQuadwords = 1u << 19;
 
     gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook, uint32_t ringQuadwords = c_ringQuadwords);
