@@ -155,7 +155,7 @@ TEST_F(gifFeedTest, PacketsRunOnTheFeedsThreadAsTheCallerWouldHaveRunThem)
     const Words whole = Cat({Tag(1023, true, 0, 1, 0xF)});
     // A host-to-local transfer longer than the feed's ring, sent in one piece (path 3), then drawn over.
     const uint32_t width = 512, height = 560, quadwords = width * height / 4;
-    static_assert(512 * 560 / 4 > c_ringQuadwords);
+    static_assert(quadwords > c_ringQuadwords);
     Words image(quadwords * 4);
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<uint32_t>(i * 2654435761u);
