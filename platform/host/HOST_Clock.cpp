@@ -1,5 +1,7 @@
 #include "platform/host/HOST_Clock.h"
 
+#include "platform/host/HOST_Spin.h"
+
 #include <cerrno>
 #include <ctime>
 
@@ -60,9 +62,11 @@ void SleepUntil(uint64_t cycle)
         at.tv_nsec -= 1000000000;
         ++at.tv_sec;
     }
+    g_hostProgramAsleep.store(true, std::memory_order_relaxed);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR)
     {
     }
+    g_hostProgramAsleep.store(false, std::memory_order_relaxed);
 }
 
 // Real clock: a wait whose time the wall clock (less the lag) has not reached sleeps until it does. A

@@ -1,10 +1,14 @@
 #include "platform/host/HOST_Clock.h"
+#include "platform/host/HOST_Spin.h"
 #include "platform/hw/ee/EE_Io.h"
 #include "platform/lib/EE_Kernel.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace
 {
@@ -187,5 +191,32 @@ TEST_F(hostClockTest, RealClockLetsALateProgramSkipNoBlank)
                                static_cast<double>(wall.tv_nsec - start.tv_nsec) * 1e-9;
         EXPECT_LE(static_cast<double>(program), elapsed * ee::c_cpuCyclesPerSecond);
     }
+    hostClock::Reset(hostClockKind::Virtual);
+}
+
+// While the program's thread sleeps on the real clock it hands no work over: a thread spinning for some
+// stops at its next check, not at the end of its time, and spins again once the program is awake.
+TEST_F(hostClockTest, RealClockSleepEndsTheSpinningWaitsOfOtherThreads)
+{
+    hostClock::Reset(hostClockKind::Real);
+    std::atomic<bool> ended{false};
+    std::thread waiter(
+        [&]
+        {
+            const auto start = std::chrono::steady_clock::now();
+            for (uint32_t spin = 0; !hostSpinTurn(spin, start, std::chrono::seconds(60)); ++spin)
+            {
+            }
+            ended.store(true);
+        });
+    // Five seconds of fields at most: the first wait that sleeps ends the spin.
+    for (int i = 0; i < 300 && !ended.load(); ++i)
+        ee::IdleWait();
+    const bool endedInTheWaits = ended.load();
+    waiter.join();
+    EXPECT_TRUE(endedInTheWaits);
+    EXPECT_FALSE(g_hostProgramAsleep.load()) << "still marked asleep after its wait";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(hostSpinTurn(63, start, std::chrono::seconds(60)));
     hostClock::Reset(hostClockKind::Virtual);
 }
