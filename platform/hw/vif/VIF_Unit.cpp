@@ -399,6 +399,16 @@ inline void StoreElement(uint32_t* q, const uint8_t* source, bool isUnsigned)
             v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)),
                                    _mm_cvtsi32_si128(static_cast<int>(z)));
         }
+        else if constexpr (c_vn == 3 && c_vl == 2)
+        {
+            // Each byte to the low (unsigned) or high byte of its field, signed then shifted down.
+            uint32_t x;
+            std::memcpy(&x, source, 4);
+            const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(x));
+            const __m128i zero = _mm_setzero_si128();
+            v = isUnsigned ? _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero)
+                           : _mm_srai_epi32(_mm_unpacklo_epi16(zero, _mm_unpacklo_epi8(zero, bytes)), 24);
+        }
         else
         {
             uint32_t d[4];
@@ -414,6 +424,20 @@ inline void StoreElement(uint32_t* q, const uint8_t* source, bool isUnsigned)
 #endif
     }
 }
+
+// Unmasked elements without addition, the e-th to the quadword address + e * step (the cycle writing
+// every quadword, or one of each CL): nearly every UNPACK, the batches' headers, positions and colours.
+template <int c_vn, int c_vl>
+inline void StoreRun(uint32_t* memory, const uint8_t* source, uint32_t elements, uint32_t address,
+                     uint32_t step, bool isUnsigned)
+{
+    constexpr int c_elementBytes = c_vn == 3 && c_vl == 3 ? 2 : (c_vn + 1) * (4 >> c_vl);
+    for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes, address += step)
+        StoreElement<c_vn, c_vl>(memory + (address & c_dataMask) * 4, source, isUnsigned);
+}
+
+// Bytes of an element by format (VN << 2 | VL); 0 for the undefined formats.
+constexpr uint8_t c_formatElementBytes[16] = {4, 2, 1, 0, 8, 4, 2, 0, 12, 6, 3, 0, 16, 8, 4, 2};
 
 } // namespace
 
@@ -542,15 +566,13 @@ void vifUnit::UnpackOne(const uint8_t* source)
 size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
 {
     const uint32_t code = words[0];
-    const uint32_t command = (code >> 24) & 0x7F;
-    const uint32_t vn = (command >> 2) & 3;
-    const uint32_t vl = command & 3;
+    const uint32_t format = (code >> 24) & 0xF;
+    const uint32_t elementBytes = c_formatElementBytes[format];
     // Formats and cycles Begin reports, and data still to come, take the decoder's way.
-    if ((vl == 3 && vn != 3) || m_wl == 0 || m_wl > m_cl)
+    if (elementBytes == 0 || m_wl == 0 || m_wl > m_cl)
         return 0;
     const uint32_t num = (code >> 16) & 0xFF;
-    const uint32_t elements = num == 0 ? 256 : num;
-    const uint32_t elementBytes = vl == 3 ? 2 : (vn + 1) * (4u >> vl);
+    const uint32_t elements = ((num - 1) & 0xFF) + 1; // 0 is 256
     const uint32_t dataWords = (elements * elementBytes + 3) / 4;
     if (dataWords >= count)
         return 0;
@@ -559,10 +581,63 @@ size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
     ++m_codes;
     m_num = num;
     // The decoder's state of a code in progress is Begin's to set: none is.
-    UnpackFormat(vn << 2 | vl, reinterpret_cast<const uint8_t*>(words + 1), elements, 0,
-                 (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0),
-                 (immediate & 0x4000) != 0, (command & 0x10) != 0);
-    Finish();
+    const auto* source = reinterpret_cast<const uint8_t*>(words + 1);
+    const uint32_t address = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
+    const bool isUnsigned = (immediate & 0x4000) != 0;
+    const bool masked = (code & 0x10000000u) != 0;
+    if (!masked && m_mode == 0 && (m_cl == m_wl || m_wl == 1))
+    {
+        uint32_t* memory = m_vu.Data();
+        const uint32_t step = m_cl == m_wl ? 1 : m_cl;
+        switch (format)
+        {
+        case 0x0:
+            StoreRun<0, 0>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0x1:
+            StoreRun<0, 1>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0x2:
+            StoreRun<0, 2>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0x4:
+            StoreRun<1, 0>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0x5:
+            StoreRun<1, 1>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0x6:
+            StoreRun<1, 2>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0x8:
+            StoreRun<2, 0>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0x9:
+            StoreRun<2, 1>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0xA:
+            StoreRun<2, 2>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0xC:
+            StoreRun<3, 0>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0xD:
+            StoreRun<3, 1>(memory, source, elements, address, step, isUnsigned);
+            break;
+        case 0xE:
+            StoreRun<3, 2>(memory, source, elements, address, step, isUnsigned);
+            break;
+        default:
+            StoreRun<3, 3>(memory, source, elements, address, step, isUnsigned);
+            break;
+        }
+    }
+    else
+    {
+        UnpackFormat(format, source, elements, 0, address, isUnsigned, masked);
+    }
+    if ((code & 0x80000000u) != 0)
+        Finish();
     return dataWords + 1;
 }
 

@@ -111,7 +111,7 @@ private:
                       uint32_t address, bool isUnsigned, bool masked);
     // An UNPACK code at words[0] with all its data among the count words: decoded and run, returning the
     // words used; 0 (nothing done) when its data is not all here or Begin would report it.
-    size_t UnpackWhole(const uint32_t* words, size_t count);
+    [[gnu::always_inline]] inline size_t UnpackWhole(const uint32_t* words, size_t count);
 
     vuUnit& m_vu;
     gifUnit& m_gif;

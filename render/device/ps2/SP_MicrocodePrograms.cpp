@@ -258,17 +258,17 @@ __m128 TransformLanes(__m128 v, const __m128* rows)
     return TransformLanes(Broadcast<0>(v), Broadcast<1>(v), Broadcast<2>(v), Broadcast<3>(v), rows);
 }
 
-// The planes a clip-space point lies outside, a bit a plane in PlaneDistance's order (bits 0, 1, 2 of
-// the sums: w + x, w + y, w + z below 0; then w - x, w - y, w - z). Clamping keeps a distance's sign,
-// so the sums' signs are the distances'.
+// The planes a clip-space point lies outside, a bit a plane: w + x, w + y, w + z below 0 in bits 0-2,
+// w - x, w - y, w - z in bits 3-5 (the clipper's order is PlaneDistance's; the transform only asks
+// whether points share a plane or any lies outside one). Clamping keeps a distance's sign, so the sums'
+// signs are the distances'.
 uint32_t OutCodeLanes(__m128 point)
 {
     const __m128 w = Broadcast<3>(point);
     const __m128 zero = _mm_setzero_ps();
     const uint32_t plus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(w, point), zero)));
     const uint32_t minus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_sub_ps(w, point), zero)));
-    return ((plus >> 2) & 1u) | (((minus >> 2) & 1u) << 1) | ((plus & 1u) << 2) | ((minus & 1u) << 3) |
-           (((plus >> 1) & 1u) << 4) | (((minus >> 1) & 1u) << 5);
+    return (plus & 7u) | (minus & 7u) << 3;
 }
 
 #endif

@@ -231,43 +231,48 @@ TEST_F(vifUnitTest, EveryFormatWritesTheSameWholeAsInPieces)
     {
         for (const Setting& setting : settings)
         {
-            SCOPED_TRACE(testing::Message() << "format " << format << ", " << setting.name);
-            const uint32_t elements = 7;
-            const uint32_t elementBytes = format == 0xF ? 2 : ((format >> 2) + 1) * (4u >> (format & 3));
-            std::vector<uint32_t> words = {0x01000000u | setting.cycle,
-                                           0x30000000,
-                                           11,
-                                           12,
-                                           13,
-                                           14,
-                                           0x31000000,
-                                           21,
-                                           22,
-                                           23,
-                                           24,
-                                           0x20000000,
-                                           setting.mask,
-                                           0x05000000u | setting.mode,
-                                           (0x60u | (setting.masked ? 0x10u : 0u) | format) << 24 |
-                                               elements << 16 | 0x4000u | 300};
-            for (uint32_t i = 0; i < (elements * elementBytes + 3) / 4; ++i)
-                words.push_back(0x9E3779B9u * (i + 1) ^ (i << 7));
-            words.push_back(0x04000055); // ITOP
-            SetUp();
-            m_vif->Reset();
-            ASSERT_EQ(Feed(words), words.size());
-            std::vector<uint32_t> whole(m_vu->Data(), m_vu->Data() + vuUnit::c_dataQuadwords * 4);
-            const uint32_t row = m_vif->Row(0);
-            SetUp();
-            m_vif->Reset();
-            for (size_t i = 0; i < words.size(); ++i)
-                ASSERT_EQ(m_vif->Process(&words[i], 1, static_cast<uint32_t>(i & 3)), 1u);
-            EXPECT_EQ(std::vector<uint32_t>(m_vu->Data(), m_vu->Data() + vuUnit::c_dataQuadwords * 4), whole);
-            EXPECT_EQ(m_vif->Row(0), row);
-            EXPECT_NE(whole[300 * 4], Sentinel(300, 0) & (setting.masked ? 0u : ~0u));
-            EXPECT_EQ(m_vif->Itops(), 0x55u);
-            EXPECT_EQ(m_vif->Codes(), 7u);
-            EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+            for (const bool isUnsigned : {true, false})
+            {
+                SCOPED_TRACE(testing::Message() << "format " << format << ", " << setting.name
+                                                << (isUnsigned ? ", unsigned" : ", signed"));
+                const uint32_t elements = 7;
+                const uint32_t elementBytes = format == 0xF ? 2 : ((format >> 2) + 1) * (4u >> (format & 3));
+                std::vector<uint32_t> words = {0x01000000u | setting.cycle,
+                                               0x30000000,
+                                               11,
+                                               12,
+                                               13,
+                                               14,
+                                               0x31000000,
+                                               21,
+                                               22,
+                                               23,
+                                               24,
+                                               0x20000000,
+                                               setting.mask,
+                                               0x05000000u | setting.mode,
+                                               (0x60u | (setting.masked ? 0x10u : 0u) | format) << 24 |
+                                                   elements << 16 | (isUnsigned ? 0x4000u : 0u) | 300};
+                for (uint32_t i = 0; i < (elements * elementBytes + 3) / 4; ++i)
+                    words.push_back(0x9E3779B9u * (i + 1) ^ (i << 7));
+                words.push_back(0x04000055); // ITOP
+                SetUp();
+                m_vif->Reset();
+                ASSERT_EQ(Feed(words), words.size());
+                std::vector<uint32_t> whole(m_vu->Data(), m_vu->Data() + vuUnit::c_dataQuadwords * 4);
+                const uint32_t row = m_vif->Row(0);
+                SetUp();
+                m_vif->Reset();
+                for (size_t i = 0; i < words.size(); ++i)
+                    ASSERT_EQ(m_vif->Process(&words[i], 1, static_cast<uint32_t>(i & 3)), 1u);
+                EXPECT_EQ(std::vector<uint32_t>(m_vu->Data(), m_vu->Data() + vuUnit::c_dataQuadwords * 4),
+                          whole);
+                EXPECT_EQ(m_vif->Row(0), row);
+                EXPECT_NE(whole[300 * 4], Sentinel(300, 0) & (setting.masked ? 0u : ~0u));
+                EXPECT_EQ(m_vif->Itops(), 0x55u);
+                EXPECT_EQ(m_vif->Codes(), 7u);
+                EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+            }
         }
     }
 }
