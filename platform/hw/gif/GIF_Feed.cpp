@@ -172,9 +172,8 @@ bool gifFeed::Takes() const
     return m_enabled && m_gs.Hook() == m_hook && m_gs.InterruptsOff();
 }
 
-uint32_t* gifFeed::Reserve(Kind kind, uint32_t argument, uint32_t quadwords)
+void gifFeed::MakeRoom(uint64_t need)
 {
-    const uint64_t need = 1 + static_cast<uint64_t>(quadwords);
     // Waits only for the room: the thread goes on with the rest meanwhile.
     auto room = [this](uint64_t n)
     {
@@ -195,6 +194,14 @@ uint32_t* gifFeed::Reserve(Kind kind, uint32_t argument, uint32_t quadwords)
         m_written += m_ringQuadwords - at;
     }
     room(need);
+}
+
+uint32_t* gifFeed::Reserve(Kind kind, uint32_t argument, uint32_t quadwords)
+{
+    const uint64_t need = 1 + static_cast<uint64_t>(quadwords);
+    // Most entries fit before the ring's end in room the thread is already known to have left.
+    if ((m_written & m_ringMask) + need > m_ringQuadwords || m_written + need - m_seenDone > m_ringQuadwords)
+        MakeRoom(need);
     uint32_t* header = m_ring + (m_written & m_ringMask) * 4;
     header[0] = kind;
     header[1] = argument;
@@ -280,7 +287,8 @@ void gifFeed::Kick(const uint32_t* vuMemory, uint32_t address)
     const uint32_t first = address & (c_kickQuadwords - 1);
     const uint32_t before = c_kickQuadwords - first < quadwords ? c_kickQuadwords - first : quadwords;
     std::memcpy(to, vuMemory + first * 4, before * 16);
-    std::memcpy(to + before * 4, vuMemory, static_cast<size_t>(quadwords - before) * 16);
+    if (quadwords > before) // the packet wraps round the end of data memory
+        std::memcpy(to + before * 4, vuMemory, static_cast<size_t>(quadwords - before) * 16);
     if (m_written - m_published >= c_feedBlock)
         Publish();
 }

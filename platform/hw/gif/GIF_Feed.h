@@ -36,7 +36,8 @@ public:
     // pass less, at least 8,192 (twice the longest entry).
     static constexpr uint32_t c_ringQuadwords = 1u << 19;
 
-    gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook, uint32_t ringQuadwords = c_ringQuadwords);
+    gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook,
+            uint32_t ringQuadwords = c_ringQuadwords);
     ~gifFeed();
     gifFeed(const gifFeed&) = delete;
     gifFeed& operator=(const gifFeed&) = delete;
@@ -102,7 +103,10 @@ private:
     // Waits until the thread has run the first target quadwords written (all of them shown).
     void WaitDone(uint64_t target);
     // Room for an entry of quadwords after its header; waits for the thread when the ring is full.
-    uint32_t* Reserve(Kind kind, uint32_t argument, uint32_t quadwords);
+    [[gnu::always_inline]] inline uint32_t* Reserve(Kind kind, uint32_t argument, uint32_t quadwords);
+    // Reserve's way when the entry would pass the ring's end or the room last seen: the rest of the ring
+    // marked unused, then a wait for the room.
+    [[gnu::noinline]] void MakeRoom(uint64_t need);
     void Publish();
 
     gifUnit& m_gif;

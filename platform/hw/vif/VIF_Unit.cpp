@@ -251,8 +251,9 @@ size_t vifUnit::Process(const uint32_t* words, size_t count, uint32_t alignment)
     {
         if (m_phase == c_idle)
         {
+            const uint32_t code = words[i];
             // An UNPACK whose data is all here goes to data memory at once.
-            if ((words[i] & 0x60000000u) == 0x60000000u)
+            if ((code & 0x60000000u) == 0x60000000u)
             {
                 const size_t used = UnpackWhole(words + i, count - i);
                 if (used != 0)
@@ -260,6 +261,25 @@ size_t vifUnit::Process(const uint32_t* words, size_t count, uint32_t alignment)
                     i += used;
                     continue;
                 }
+            }
+            // A batch's ITOP and MSCNT, without the interrupt bit, straight away.
+            const uint32_t command = code >> 24;
+            if (command == 0x04 || command == 0x17)
+            {
+                m_code = code;
+                ++m_codes;
+                m_num = (code >> 16) & 0xFF;
+                ++i;
+                if (command == 0x04)
+                {
+                    m_itops = code & 0x3FF;
+                }
+                else
+                {
+                    m_vu.SetItop(m_itops);
+                    m_vu.Continue();
+                }
+                continue;
             }
             uint32_t position = static_cast<uint32_t>((alignment + i) & 3);
             Begin(words[i++], position);
@@ -398,6 +418,18 @@ inline void StoreElement(uint32_t* q, const uint8_t* source, bool isUnsigned)
             std::memcpy(&z, source + 8, 4);
             v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)),
                                    _mm_cvtsi32_si128(static_cast<int>(z)));
+        }
+        else if constexpr (c_vn == 3 && c_vl == 3)
+        {
+            // Each field's bits of the colour in its 16-bit lane, moved into place by a product: the low
+            // part for red's shift up, the high part for the others' shifts down.
+            const __m128i colour = _mm_set1_epi16(static_cast<short>(source[0] | (source[1] << 8)));
+            const __m128i bits =
+                _mm_and_si128(colour, _mm_setr_epi16(0x1F, 0x3E0, 0x7C00, -0x8000, 0, 0, 0, 0));
+            const __m128i fields =
+                _mm_or_si128(_mm_mullo_epi16(bits, _mm_setr_epi16(8, 0, 0, 0, 0, 0, 0, 0)),
+                             _mm_mulhi_epu16(bits, _mm_setr_epi16(0, 1 << 14, 1 << 9, 1 << 8, 0, 0, 0, 0)));
+            v = _mm_unpacklo_epi16(fields, _mm_setzero_si128());
         }
         else if constexpr (c_vn == 3 && c_vl == 2)
         {
