@@ -31,6 +31,7 @@ void vifUnit::Reset()
     m_cl = 1;
     m_wl = 1;
     m_mode = 0;
+    SetRunStep();
     m_mask = 0;
     m_code = 0;
     m_itops = 0;
@@ -43,6 +44,11 @@ void vifUnit::Reset()
     m_directCarryWords = 0;
     m_upCarryBytes = 0;
     m_codes = 0;
+}
+
+void vifUnit::SetRunStep()
+{
+    m_runStep = m_mode != 0 || m_wl == 0 || m_wl > m_cl ? 0 : m_cl == m_wl ? 1 : m_wl == 1 ? m_cl : 0;
 }
 
 void vifUnit::CancelStall()
@@ -149,6 +155,7 @@ void vifUnit::Begin(uint32_t code, uint32_t position)
     case 0x01: // STCYCL
         m_cl = immediate & 0xFF;
         m_wl = (immediate >> 8) & 0xFF;
+        SetRunStep();
         Finish();
         return;
     case 0x04: // ITOP
@@ -157,6 +164,7 @@ void vifUnit::Begin(uint32_t code, uint32_t position)
         return;
     case 0x05: // STMOD
         m_mode = immediate & 3;
+        SetRunStep();
         Finish();
         return;
     case 0x07: // MARK
@@ -601,7 +609,8 @@ size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
     const uint32_t format = (code >> 24) & 0xF;
     const uint32_t elementBytes = c_formatElementBytes[format];
     // Formats and cycles Begin reports, and data still to come, take the decoder's way.
-    if (elementBytes == 0 || m_wl == 0 || m_wl > m_cl)
+    const uint32_t step = m_runStep;
+    if (elementBytes == 0 || (step == 0 && (m_wl == 0 || m_wl > m_cl)))
         return 0;
     const uint32_t num = (code >> 16) & 0xFF;
     const uint32_t elements = ((num - 1) & 0xFF) + 1; // 0 is 256
@@ -617,10 +626,9 @@ size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
     const uint32_t address = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
     const bool isUnsigned = (immediate & 0x4000) != 0;
     const bool masked = (code & 0x10000000u) != 0;
-    if (!masked && m_mode == 0 && (m_cl == m_wl || m_wl == 1))
+    if (step != 0 && !masked)
     {
         uint32_t* memory = m_vu.Data();
-        const uint32_t step = m_cl == m_wl ? 1 : m_cl;
         switch (format)
         {
         case 0x0:

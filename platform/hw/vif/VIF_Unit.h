@@ -97,6 +97,7 @@ private:
     };
 
     void Begin(uint32_t code, uint32_t position);
+    void SetRunStep();
     void Finish();
     void Fail(const char* what);
     void UnpackData(const uint32_t* words, size_t count);
@@ -123,6 +124,10 @@ private:
     uint32_t m_cl = 1;
     uint32_t m_wl = 1;
     uint32_t m_mode = 0;
+    // The quadwords between an unmasked UNPACK's elements when each is written where the last one's
+    // step leaves it (no addition, every quadword written or one of each CL); 0 otherwise. Kept by
+    // SetRunStep as STCYCL and STMOD change the cycle and the mode.
+    uint32_t m_runStep = 1;
     uint32_t m_mask = 0;
     uint32_t m_code = 0;
     uint32_t m_itops = 0;
