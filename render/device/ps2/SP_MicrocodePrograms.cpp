@@ -55,22 +55,27 @@ void BuildTag(vuUnit& vu, uint32_t header, uint32_t x, uint32_t templateAddress)
 }
 
 #if defined(__SSE2__)
-// A record's quadword in vector lanes, read and written whole.
+// A record's quadword in vector lanes, read and written whole. c_direct: the caller knows the quadword lies
+// within data memory, so that no wrap is needed.
+template <bool c_direct = false>
 __m128 Lanes(const vuUnit& vu, uint32_t quadword)
 {
-    return _mm_load_ps(
-        reinterpret_cast<const float*>(vu.Data() + (quadword & (vuUnit::c_dataQuadwords - 1)) * 4));
+    const uint32_t q = c_direct ? quadword : quadword & (vuUnit::c_dataQuadwords - 1);
+    return _mm_load_ps(reinterpret_cast<const float*>(vu.Data() + q * 4));
 }
 
+template <bool c_direct = false>
 void StoreLanes(vuUnit& vu, uint32_t quadword, __m128 v)
 {
-    _mm_store_ps(reinterpret_cast<float*>(vu.Data() + (quadword & (vuUnit::c_dataQuadwords - 1)) * 4), v);
+    const uint32_t q = c_direct ? quadword : quadword & (vuUnit::c_dataQuadwords - 1);
+    _mm_store_ps(reinterpret_cast<float*>(vu.Data() + q * 4), v);
 }
 
 // WriteScreenVertex of a screen point and texture coordinates given whole. Each lane is computed as
 // vuMath's operations compute it: Div(1, w) is 1 / w clamped for every w (a zero's infinity clamps to the
 // largest float of its sign); FTOI4 of a clamped value is its product by 16, exact in float (an overflow
 // there is past 2^31 too), truncated, and saturated at the top, where truncation gives INT32_MIN.
+template <bool c_direct = false>
 __attribute__((always_inline)) inline void WriteScreenVertexLanes(vuUnit& vu, uint32_t record, __m128 screen,
                                                                   __m128 st)
 {
@@ -84,10 +89,11 @@ __attribute__((always_inline)) inline void WriteScreenVertexLanes(vuUnit& vu, ui
     const __m128i past = _mm_castps_si128(_mm_cmpge_ps(xyz, _mm_set1_ps(2147483648.0f)));
     const __m128i fixed = _mm_xor_si128(_mm_cvttps_epi32(xyz), past);
     // ST and Q with the record's fourth word kept; X, Y, Z and a clear ADC bit.
-    const __m128 old = Lanes(vu, record);
+    const __m128 old = Lanes<c_direct>(vu, record);
     const __m128 high = _mm_shuffle_ps(stq, old, _MM_SHUFFLE(3, 3, 2, 2));
-    StoreLanes(vu, record, _mm_shuffle_ps(stq, high, _MM_SHUFFLE(2, 0, 1, 0)));
-    StoreLanes(vu, record + 2, _mm_castsi128_ps(_mm_and_si128(fixed, _mm_set_epi32(0, -1, -1, -1))));
+    StoreLanes<c_direct>(vu, record, _mm_shuffle_ps(stq, high, _MM_SHUFFLE(2, 0, 1, 0)));
+    StoreLanes<c_direct>(vu, record + 2,
+                         _mm_castsi128_ps(_mm_and_si128(fixed, _mm_set_epi32(0, -1, -1, -1))));
 }
 #endif
 
@@ -273,6 +279,9 @@ uint32_t OutCodeLanes(__m128 point)
 
 #endif
 
+// c_direct: the records and the output behind them lie within data memory (first + 6n below its end, as
+// every batch buffer does), addressed without wrapping.
+template <bool c_direct>
 void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, uint32_t headerX)
 {
 #if defined(__SSE2__)
@@ -302,10 +311,10 @@ void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, 
         const uint32_t in = first + 3 * k;
         const uint32_t to = out + 3 * k;
 #if defined(__SSE2__)
-        const __m128 p = Lanes(vu, in + 2);
+        const __m128 p = Lanes<c_direct>(vu, in + 2);
         const __m128 c = TransformLanes(Broadcast<0>(p), Broadcast<1>(p), Broadcast<2>(p), one, modelToClip);
-        StoreLanes(vu, to + 1, Lanes(vu, in + 1));
-        WriteScreenVertexLanes(vu, to, TransformLanes(c, clipScreen), Lanes(vu, in));
+        StoreLanes<c_direct>(vu, to + 1, Lanes<c_direct>(vu, in + 1));
+        WriteScreenVertexLanes<c_direct>(vu, to, TransformLanes(c, clipScreen), Lanes<c_direct>(vu, in));
         code[0] = code[1];
         code[1] = code[2];
         code[2] = OutCodeLanes(c);
@@ -403,7 +412,10 @@ void spShaderAssembly_TransformClip_PCT(vuUnit& vu, uint32_t)
     const uint32_t headerX = vu.Word(header, 0);
     if (clip != 0)
     {
-        TransformClipped(vu, first, n, context, headerX);
+        if (first + 6 * n < vuUnit::c_dataQuadwords)
+            TransformClipped<true>(vu, first, n, context, headerX);
+        else
+            TransformClipped<false>(vu, first, n, context, headerX);
         return;
     }
     if (instanced != 0)
