@@ -476,6 +476,54 @@ inline void StoreRun(uint32_t* memory, const uint8_t* source, uint32_t elements,
         StoreElement<c_vn, c_vl>(memory + (address & c_dataMask) * 4, source, isUnsigned);
 }
 
+// call.operator()<VN, VL>() of the format (VN << 2 | VL), one of the defined ones.
+template <typename Call>
+inline void ForFormat(uint32_t format, Call&& call)
+{
+    switch (format)
+    {
+    case 0x0:
+        call.template operator()<0, 0>();
+        break;
+    case 0x1:
+        call.template operator()<0, 1>();
+        break;
+    case 0x2:
+        call.template operator()<0, 2>();
+        break;
+    case 0x4:
+        call.template operator()<1, 0>();
+        break;
+    case 0x5:
+        call.template operator()<1, 1>();
+        break;
+    case 0x6:
+        call.template operator()<1, 2>();
+        break;
+    case 0x8:
+        call.template operator()<2, 0>();
+        break;
+    case 0x9:
+        call.template operator()<2, 1>();
+        break;
+    case 0xA:
+        call.template operator()<2, 2>();
+        break;
+    case 0xC:
+        call.template operator()<3, 0>();
+        break;
+    case 0xD:
+        call.template operator()<3, 1>();
+        break;
+    case 0xE:
+        call.template operator()<3, 2>();
+        break;
+    default:
+        call.template operator()<3, 3>();
+        break;
+    }
+}
+
 // Bytes of an element by format (VN << 2 | VL); 0 for the undefined formats.
 constexpr uint8_t c_formatElementBytes[16] = {4, 2, 1, 0, 8, 4, 2, 0, 12, 6, 3, 0, 16, 8, 4, 2};
 
@@ -629,48 +677,8 @@ size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
     if (step != 0 && !masked)
     {
         uint32_t* memory = m_vu.Data();
-        switch (format)
-        {
-        case 0x0:
-            StoreRun<0, 0>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0x1:
-            StoreRun<0, 1>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0x2:
-            StoreRun<0, 2>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0x4:
-            StoreRun<1, 0>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0x5:
-            StoreRun<1, 1>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0x6:
-            StoreRun<1, 2>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0x8:
-            StoreRun<2, 0>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0x9:
-            StoreRun<2, 1>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0xA:
-            StoreRun<2, 2>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0xC:
-            StoreRun<3, 0>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0xD:
-            StoreRun<3, 1>(memory, source, elements, address, step, isUnsigned);
-            break;
-        case 0xE:
-            StoreRun<3, 2>(memory, source, elements, address, step, isUnsigned);
-            break;
-        default:
-            StoreRun<3, 3>(memory, source, elements, address, step, isUnsigned);
-            break;
-        }
+        ForFormat(format, [=]<int c_vn, int c_vl>()
+                  { StoreRun<c_vn, c_vl>(memory, source, elements, address, step, isUnsigned); });
     }
     else
     {
@@ -684,48 +692,8 @@ size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
 void vifUnit::UnpackFormat(uint32_t format, const uint8_t* source, uint32_t elements, uint32_t index,
                            uint32_t address, bool isUnsigned, bool masked)
 {
-    switch (format)
-    {
-    case 0x0:
-        UnpackElements<0, 0>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0x1:
-        UnpackElements<0, 1>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0x2:
-        UnpackElements<0, 2>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0x4:
-        UnpackElements<1, 0>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0x5:
-        UnpackElements<1, 1>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0x6:
-        UnpackElements<1, 2>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0x8:
-        UnpackElements<2, 0>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0x9:
-        UnpackElements<2, 1>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0xA:
-        UnpackElements<2, 2>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0xC:
-        UnpackElements<3, 0>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0xD:
-        UnpackElements<3, 1>(source, elements, index, address, isUnsigned, masked);
-        break;
-    case 0xE:
-        UnpackElements<3, 2>(source, elements, index, address, isUnsigned, masked);
-        break;
-    default:
-        UnpackElements<3, 3>(source, elements, index, address, isUnsigned, masked);
-        break;
-    }
+    ForFormat(format, [&]<int c_vn, int c_vl>()
+              { UnpackElements<c_vn, c_vl>(source, elements, index, address, isUnsigned, masked); });
 }
 
 void vifUnit::UnpackData(const uint32_t* words, size_t count)
