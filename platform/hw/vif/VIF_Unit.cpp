@@ -136,12 +136,10 @@ void vifUnit::Finish()
 
 void vifUnit::Begin(uint32_t code, uint32_t position)
 {
-    m_code = code;
-    ++m_codes;
+    Count(code);
     uint32_t command = (code >> 24) & 0x7F;
     uint32_t immediate = code & 0xFFFF;
     uint32_t num = (code >> 16) & 0xFF;
-    m_num = num;
     m_dataIndex = 0;
     switch (command)
     {
@@ -274,9 +272,7 @@ size_t vifUnit::Process(const uint32_t* words, size_t count, uint32_t alignment)
             const uint32_t command = code >> 24;
             if (command == 0x04 || command == 0x17)
             {
-                m_code = code;
-                ++m_codes;
-                m_num = (code >> 16) & 0xFF;
+                Count(code);
                 ++i;
                 if (command == 0x04)
                 {
@@ -666,9 +662,7 @@ size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
     if (dataWords >= count)
         return 0;
     const uint32_t immediate = code & 0xFFFF;
-    m_code = code;
-    ++m_codes;
-    m_num = num;
+    Count(code);
     // The decoder's state of a code in progress is Begin's to set: none is.
     const auto* source = reinterpret_cast<const uint8_t*>(words + 1);
     const uint32_t address = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);

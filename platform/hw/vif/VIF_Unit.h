@@ -97,6 +97,13 @@ private:
     };
 
     void Begin(uint32_t code, uint32_t position);
+    // A code taken: CODE and NUM show it, and it counts.
+    void Count(uint32_t code)
+    {
+        m_code = code;
+        ++m_codes;
+        m_num = (code >> 16) & 0xFF;
+    }
     void SetRunStep();
     void Finish();
     void Fail(const char* what);
