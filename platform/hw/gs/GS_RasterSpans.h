@@ -25,14 +25,20 @@
 #define GS_SPANS_WIDE 0
 #define GS_WIDE_TARGET
 #endif
+// A build whose processor lacks AVX-512 may leave the sixteen-lane loops out (ORV_NO_WIDER_SPANS).
+#if GS_SPANS_WIDE && !defined(ORV_NO_WIDER_SPANS)
+#define GS_SPANS_WIDER 1
+#else
+#define GS_SPANS_WIDER 0
+#endif
 
 namespace gsRaster
 {
 
 // True when the AVX2 loops are to be used: the processor has AVX2 and the host settings allow it.
 bool WideSpans();
-// True when the AVX-512 staged spans are to be used as well: the processor has AVX-512 (F, BW, DQ, VL)
-// and the host settings allow it.
+// True when the AVX-512 staged spans are to be used as well: they are built, the processor has AVX-512 (F,
+// BW, DQ, VL) and the host settings allow it.
 bool WiderSpans();
 
 // S, T or Q the given pixels on from value; every path works it out so, whatever the lanes.
@@ -1331,6 +1337,7 @@ GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
         {
             if (!s.fog)
             {
+#if GS_SPANS_WIDER
                 if constexpr (!c_frame16)
                 {
                     if (wider)
@@ -1353,6 +1360,7 @@ GS_PIXEL_INLINE void Span(const Command& command, const gsPixelState& s,
                         return;
                     }
                 }
+#endif
                 if (c_texture != c_noTexture && command.texelsInSpan)
                     StagedSpanWide<c_texture, c_frame16, c_texture != c_noTexture>(
                         s, constants, *wideConstants, command.texelGroup, in, left, right, y);

@@ -392,7 +392,7 @@ bool WideSpans()
 
 bool WiderSpans()
 {
-#if GS_SPANS_WIDE
+#if GS_SPANS_WIDER
     static const bool wider = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
     return wider && WideSpans() && !s_heldToAvx2.load(std::memory_order_relaxed);
