@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
+namespace steptimeguard
 {
 
 class StepTimeGuard final : public testing::EmptyTestEventListener
@@ -24,4 +24,4 @@ private:
     return true;
 }();
 
-} // namespace
+} // namespace steptimeguard
