@@ -163,10 +163,17 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     const uint32_t context = (attributes >> 9) & 1;
     bool same = m_key.valid && m_key.gs == &gs && m_key.attributes == (attributes & c_attributeBits) &&
                 m_key.batch == m_batch && m_key.words == gs.Memory().DrawingWords();
-    for (int i = 0; same && i < c_contextRegisterCount; ++i)
-        same = gs.Register(c_contextRegisters[i] + context) == m_key.registers[i];
-    for (int i = 0; same && i < c_sharedRegisterCount; ++i)
-        same = gs.Register(c_sharedRegisters[i]) == m_key.registers[c_contextRegisterCount + i];
+    // The registers are compared only when some may have been written since they last were.
+    const uint64_t writes = gs.StateWrites();
+    if (same && m_key.stateWrites != writes)
+    {
+        for (int i = 0; same && i < c_contextRegisterCount; ++i)
+            same = gs.Register(c_contextRegisters[i] + context) == m_key.registers[i];
+        for (int i = 0; same && i < c_sharedRegisterCount; ++i)
+            same = gs.Register(c_sharedRegisters[i]) == m_key.registers[c_contextRegisterCount + i];
+        if (same)
+            m_key.stateWrites = writes;
+    }
     if (same)
     {
         if (m_state.textured)
@@ -186,6 +193,7 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     m_key.attributes = attributes & c_attributeBits;
     m_key.batch = m_batch; // tables marked in use in this batch
     m_key.words = gs.Memory().DrawingWords();
+    m_key.stateWrites = gs.StateWrites();
     for (int i = 0; i < c_contextRegisterCount; ++i)
         m_key.registers[i] = gs.Register(c_contextRegisters[i] + context);
     for (int i = 0; i < c_sharedRegisterCount; ++i)

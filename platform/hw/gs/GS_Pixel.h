@@ -455,6 +455,7 @@ private:
         uint64_t attributes = 0;
         uint64_t batch = 0;
         const uint32_t* words = nullptr;
+        uint64_t stateWrites = 0; // the synthesiser's StateWrites when the registers were last compared
         uint64_t registers[c_contextRegisterCount + c_sharedRegisterCount] = {};
     };
 

@@ -26,6 +26,13 @@ bool IsIndexed(uint32_t psm)
            psm == gs::PSMT4HH;
 }
 
+// PRIM and the registers of the next vertex (0x00-0x05, FOG, XYZF3 and XYZ3), which change from one
+// primitive to the next.
+bool VertexRegister(uint32_t address)
+{
+    return address <= gs::XYZ2 || address == gs::FOG || address == gs::XYZF3 || address == gs::XYZ3;
+}
+
 // CSM1 stores a 256-entry table with bits 3 and 4 of the index exchanged.
 uint32_t SwapBits3And4(uint32_t i)
 {
@@ -40,7 +47,7 @@ gsSynthesizer::gsSynthesizer(gsLocalMemory& memory, gsPrivileged* privileged)
     Reset();
 }
 
-uint64_t gsSynthesizer::NextClutVersion()
+uint64_t gsSynthesizer::NextVersion()
 {
     static std::atomic<uint64_t> s_versions{0};
     return s_versions.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -51,6 +58,7 @@ void gsSynthesizer::Reset()
     m_memory.FinishDrawing(); // queued primitives read the table
     std::memset(m_registers, 0, sizeof(m_registers));
     m_registers[gs::PRMODECONT] = 1; // primitives take their attributes from PRIM
+    m_stateWrites = NextVersion();
     m_packedQ = 1.0f;
     m_rgbaq = uint64_t{__builtin_bit_cast(uint32_t, 1.0f)} << 32;
     m_st = 0;
@@ -61,7 +69,7 @@ void gsSynthesizer::Reset()
     m_write.End();
     m_read.End();
     std::memset(m_clut, 0, sizeof(m_clut));
-    m_clutVersion = NextClutVersion();
+    m_clutVersion = NextVersion();
     m_cbp0 = 0;
     m_cbp1 = 0;
 }
@@ -92,6 +100,7 @@ void gsSynthesizer::RestoreState(const gsSynthesizerState& state)
 {
     m_memory.FinishDrawing(); // queued primitives read the table
     std::memcpy(m_registers, state.registers, sizeof(m_registers));
+    m_stateWrites = NextVersion();
     m_packedQ = state.packedQ;
     m_rgbaq = state.rgbaq;
     m_st = state.st;
@@ -105,7 +114,7 @@ void gsSynthesizer::RestoreState(const gsSynthesizerState& state)
     m_cbp0 = state.cbp0;
     m_cbp1 = state.cbp1;
     std::memcpy(m_clut, state.clut, sizeof(m_clut));
-    m_clutVersion = NextClutVersion();
+    m_clutVersion = NextVersion();
     m_write.End();
     m_read.End();
 }
@@ -136,7 +145,11 @@ void gsSynthesizer::WriteRegister(uint32_t address, uint64_t value)
     if (m_recorder != nullptr)
         m_recorder->Register(address, value);
     if (address != gs::HWREG)
+    {
+        if (m_registers[address] != value && !VertexRegister(address))
+            m_stateWrites = NextVersion();
         m_registers[address] = value;
+    }
     switch (address)
     {
     case gs::PRIM:
@@ -177,6 +190,7 @@ void gsSynthesizer::WriteRegister(uint32_t address, uint64_t value)
         constexpr uint64_t c_tex2Fields = 0x3Full << 20 | ~0ull << 37;
         uint64_t& tex0 = m_registers[gs::TEX0_1 + (address - gs::TEX2_1)];
         tex0 = (tex0 & ~c_tex2Fields) | (value & c_tex2Fields);
+        m_stateWrites = NextVersion();
         LoadClut(tex0);
         break;
     }
@@ -478,7 +492,7 @@ void gsSynthesizer::LoadClut(uint64_t tex)
     else
         m_memory.FinishDrawing();
     ++m_clutLoads;
-    m_clutVersion = NextClutVersion();
+    m_clutVersion = NextVersion();
     const uint32_t* words = m_memory.DrawingWords();
     const uint16_t* halves = reinterpret_cast<const uint16_t*>(words);
     const uint32_t cpsm = t.CPSM;

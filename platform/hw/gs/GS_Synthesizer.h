@@ -88,6 +88,10 @@ public:
     uint32_t ClutEntry(uint32_t index) const { return m_clut[index & 511]; }
     // Changes whenever the table may have changed; never the same for two synthesisers.
     uint64_t ClutVersion() const { return m_clutVersion; }
+    // Changes whenever a register other than PRIM and the vertex registers (RGBAQ, ST, UV, FOG and the
+    // XYZ ones) may have changed; never the same for two synthesisers: a reader of the drawing state
+    // keeps what it read while it stays.
+    uint64_t StateWrites() const { return m_stateWrites; }
 
     // The drawing hook (null restores the built-in null hook). Not owned.
     void SetDrawHook(gsDrawHook* hook);
@@ -154,7 +158,7 @@ private:
     void CopyLocalToLocal();
     void WriteImageData(const uint8_t* data, size_t bytes);
     void LoadClut(uint64_t tex);
-    static uint64_t NextClutVersion();
+    static uint64_t NextVersion();
 
     // Read by the caller of a feed (GIF_Feed.h) while its thread writes what follows.
     alignas(64) gsLocalMemory& m_memory;
@@ -180,7 +184,8 @@ private:
     gsTransfer m_read;
 
     uint32_t m_clut[512] = {};
-    uint64_t m_clutVersion = NextClutVersion();
+    uint64_t m_clutVersion = NextVersion();
+    uint64_t m_stateWrites = NextVersion();
     uint32_t m_cbp0 = 0;
     uint32_t m_cbp1 = 0;
 

@@ -386,6 +386,44 @@ TEST_F(gsPixelPipelineTest, TheFilterFollowsEachPrimitivesQWhileTheRegistersStay
     }
 }
 
+// The pipeline keeps its state while no register but the vertex ones is written: each other way the
+// registers change reaches the next primitive. Nothing reads memory between the primitives, which would
+// have the state looked at again anyway.
+TEST_F(gsPixelPipelineTest, EachWayTheRegistersChangeReachesTheNextPrimitive)
+{
+    FillFrame(0x000000FFu);
+    Texel(gs::PSMCT32, 0, 0, 0x80C83264u);
+    const auto texelDot = [&](int x)
+    {
+        Prim(gs::POINT | m_primFlags);
+        Colour(128, 128, 128, 0x80);
+        Uv(0, 0);
+        Vertex(x * 16, 16);
+    };
+    gsSynthesizerState unmasked;
+    m_gs->SaveState(unmasked);
+    SetFrame(gs::PSMCT32, 0xFF); // the frame's low byte kept
+    Dot(0, 0, 10, 20, 30, 0x40);
+    m_gs->RestoreState(unmasked);
+    Dot(1, 0, 10, 20, 30, 0x40);
+    // TEX2 sets TEX0's format: the texel as a TEX0 of that format gives it, the second time too (TEX2's
+    // own value the same).
+    const uint64_t tex2 = static_cast<uint64_t>(gs::PSMCT16) << 20;
+    Reg(gs::TEX2_1, tex2);
+    SetTexture(gs::PSMCT16, 1, 1, 1);
+    texelDot(0);
+    SetTexture(gs::PSMCT32, 1, 1, 1);
+    texelDot(1);
+    Reg(gs::TEX2_1, tex2);
+    texelDot(2);
+
+    EXPECT_EQ(Pixel(0, 0), 0x401E14FFu) << "written";
+    EXPECT_EQ(Pixel(1, 0), 0x401E140Au) << "restored";
+    EXPECT_EQ(Pixel(1, 1), 0x80C83264u);
+    EXPECT_EQ(Pixel(2, 1), Pixel(0, 1)) << "TEX2";
+    EXPECT_NE(Pixel(0, 1), 0x80C83264u);
+}
+
 TEST_F(gsPixelPipelineTest, TheFilterChangesWhereTheLevelOfDetailReachesZero)
 {
     TwoByTwoTexture();
