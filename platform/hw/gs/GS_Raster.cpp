@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -284,7 +285,7 @@ bool PrepareTriangle(Command& c, const gsVertex* v, bool box)
         return Plane{a0, (d1 * dy2 - d2 * dy1) * inverseArea, (d2 * dx1 - d1 * dx2) * inverseArea};
     };
     const bool gouraud = p.gouraud;
-    const int texture = TextureModeOf(p);
+    const int texture = c.oneColour ? c_noTexture : TextureModeOf(p);
     Plane* planes = t.planes;
     Interpolants& in = t.in;
     SetColour(in, v[2]);
@@ -458,15 +459,39 @@ bool WrappedRange(const gsTextureState::Wrapping& w, uint32_t mode, int& first, 
     return first >= 0 && last < gsTextureState::c_tableSize;
 }
 
+// Whether the texels of [u0, u1] x [v0, v1], each coordinate through the wrapping, are all of one colour
+// (then in texel).
 template <gsTexelFormat c_format>
 bool OneTexel(const gsTextureState& t, int u0, int u1, int v0, int v1, uint32_t& texel)
 {
-    texel = t.Texel<c_format>(u0, v0);
+    texel = t.Texel<c_format>(t.wrapU(u0), t.wrapV(v0));
     for (int v = v0; v <= v1; ++v)
+    {
+        const int wrappedV = t.wrapV(v);
         for (int u = u0; u <= u1; ++u)
-            if (t.Texel<c_format>(u, v) != texel)
+            if (t.Texel<c_format>(t.wrapU(u), wrappedV) != texel)
                 return false;
+    }
     return true;
+}
+
+bool OneColour(const gsTextureState& t, int u0, int u1, int v0, int v1, uint32_t& texel)
+{
+    switch (t.format)
+    {
+    case gsTexelFormat::Colour32:
+        return OneTexel<gsTexelFormat::Colour32>(t, u0, u1, v0, v1, texel);
+    case gsTexelFormat::Colour24:
+        return OneTexel<gsTexelFormat::Colour24>(t, u0, u1, v0, v1, texel);
+    case gsTexelFormat::Colour16:
+        return OneTexel<gsTexelFormat::Colour16>(t, u0, u1, v0, v1, texel);
+    case gsTexelFormat::IndexHigh:
+        return OneTexel<gsTexelFormat::IndexHigh>(t, u0, u1, v0, v1, texel);
+    case gsTexelFormat::Index8:
+        return OneTexel<gsTexelFormat::Index8>(t, u0, u1, v0, v1, texel);
+    default:
+        return OneTexel<gsTexelFormat::Index4>(t, u0, u1, v0, v1, texel);
+    }
 }
 
 // A textured sprite whose texture shows one colour wherever it may sample (filtering four equal texels
@@ -489,29 +514,7 @@ void FoldOneColourTexture(Command& c)
         (u1 - u0 + 1) * (v1 - v0 + 1) > std::min<int64_t>(c_mostTexels, area))
         return;
     uint32_t texel = 0;
-    bool one = false;
-    switch (t.format)
-    {
-    case gsTexelFormat::Colour32:
-        one = OneTexel<gsTexelFormat::Colour32>(t, u0, u1, v0, v1, texel);
-        break;
-    case gsTexelFormat::Colour24:
-        one = OneTexel<gsTexelFormat::Colour24>(t, u0, u1, v0, v1, texel);
-        break;
-    case gsTexelFormat::Colour16:
-        one = OneTexel<gsTexelFormat::Colour16>(t, u0, u1, v0, v1, texel);
-        break;
-    case gsTexelFormat::IndexHigh:
-        one = OneTexel<gsTexelFormat::IndexHigh>(t, u0, u1, v0, v1, texel);
-        break;
-    case gsTexelFormat::Index8:
-        one = OneTexel<gsTexelFormat::Index8>(t, u0, u1, v0, v1, texel);
-        break;
-    case gsTexelFormat::Index4:
-        one = OneTexel<gsTexelFormat::Index4>(t, u0, u1, v0, v1, texel);
-        break;
-    }
-    if (!one)
+    if (!OneColour(t, u0, u1, v0, v1, texel))
         return;
     Interpolants& in = sprite.in;
     int r = Channel(in.r), g = Channel(in.g), b = Channel(in.b), a = Channel(in.a);
@@ -522,6 +525,84 @@ void FoldOneColourTexture(Command& c)
     in.a = static_cast<int64_t>(a) << 16;
     c.draw =
         BlendIgnoresFrame(p, a) && !p.zTest ? SpriteFillLoop(p.frame16) : SpriteLoop(c_noTexture, p.frame16);
+}
+
+// The texels on one axis that pixels whose coordinates lie from low to high (in texels) may sample,
+// nearest or bilinear (from half a texel before on), with one more on either side; false when the
+// coordinates are far out or not numbers.
+bool SampledTexels(double low, double high, int& first, int& last)
+{
+    constexpr double c_farthest = 1 << 20;
+    if (!(low > -c_farthest && high < c_farthest))
+        return false;
+    first = static_cast<int>(std::floor(low - 0.5)) - 1;
+    last = static_cast<int>(std::floor(high + 0.5)) + 1;
+    return true;
+}
+
+// A textured triangle of one vertex colour (or flat shading) whose texture shows one colour wherever its
+// pixels may sample it draws that colour through the texture function untextured: a mesh of flat
+// colours in cells of one texture (the front end's globe). A pixel's coordinates lie between those of
+// the vertices, its S, T and Q being theirs weighted alike (with Q above 0 at every vertex, S/Q and T/Q
+// too). Only where the texture lies apart from the buffers written, read when the pixels would read it,
+// and for triangles large enough to repay reading the texels (a quarter of the box listed at most).
+// Gives the vertices with that colour.
+bool OneColourTriangle(const Command& c, const Command& listed, const gsVertex* v, gsVertex* folded)
+{
+    constexpr int64_t c_leastArea = 1024;
+    constexpr int64_t c_mostTexels = 1024;
+    const gsPixelState& p = *c.state;
+    const int64_t area = static_cast<int64_t>(listed.rowLast - listed.rowFirst + 1) *
+                         (listed.columnLast - listed.columnFirst + 1);
+    if (!p.textured || !c.staged || area < c_leastArea)
+        return false;
+    if (p.gouraud)
+        for (int i = 1; i < 3; ++i)
+            if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a)
+                return false;
+    const gsTextureState& t = p.texture;
+    double uLow = 0, uHigh = 0, vLow = 0, vHigh = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        double u = 0, w = 0;
+        if (p.fst)
+        {
+            u = v[i].u / 16.0;
+            w = v[i].v / 16.0;
+        }
+        else
+        {
+            if (!(v[i].q > 0.0f))
+                return false;
+            u = static_cast<double>(v[i].s) / v[i].q * t.width;
+            w = static_cast<double>(v[i].t) / v[i].q * t.height;
+            if (!std::isfinite(u) || !std::isfinite(w))
+                return false;
+        }
+        uLow = i == 0 ? u : std::min(uLow, u);
+        uHigh = i == 0 ? u : std::max(uHigh, u);
+        vLow = i == 0 ? w : std::min(vLow, w);
+        vHigh = i == 0 ? w : std::max(vHigh, w);
+    }
+    int u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    if (!SampledTexels(uLow, uHigh, u0, u1) || !SampledTexels(vLow, vHigh, v0, v1) ||
+        static_cast<int64_t>(u1 - u0 + 1) * (v1 - v0 + 1) > std::min(c_mostTexels, area / 4))
+        return false;
+    uint32_t texel = 0;
+    if (!OneColour(t, u0, u1, v0, v1, texel))
+        return false;
+    const gsVertex& coloured = p.gouraud ? v[0] : v[2];
+    int r = coloured.r, g = coloured.g, b = coloured.b, a = coloured.a;
+    p.TextureFunction(r, g, b, a, texel);
+    for (int i = 0; i < 3; ++i)
+    {
+        folded[i] = v[i];
+        folded[i].r = static_cast<uint8_t>(r);
+        folded[i].g = static_cast<uint8_t>(g);
+        folded[i].b = static_cast<uint8_t>(b);
+        folded[i].a = static_cast<uint8_t>(a);
+    }
+    return true;
 }
 
 // The blocks a rectangle of a buffer lies in; row local when every row's pixels are in the pages of
@@ -882,6 +963,12 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
             accessesOf(c, m_commandAccesses);
             if (primitive.kind == gs::SPRITE)
                 FoldOneColourTexture(c);
+            gsVertex folded[3];
+            if (primitive.kind == gs::TRIANGLE && OneColourTriangle(c, c, primitive.vertices, folded))
+            {
+                c.oneColour = true;
+                PrepareTriangle(c, folded, true);
+            }
             m_pixels += c.draw(c, Band{});
         }
         return;
@@ -1666,12 +1753,15 @@ bool gsRasterizer::DrawBand(int thread, int band, uint32_t limit, uint64_t& pixe
             {
                 // A triangle is set up by each thread that draws one of its bands, in a copy of its
                 // own: no thread waits for another, the setup stays in the cache of the thread that
-                // reads it, and the ring's lines are written by the feeding thread alone.
+                // reads it, and the ring's lines are written by the feeding thread alone. Its texture
+                // is read here as its pixels would read it.
                 Command& own = q.setups[thread];
                 own.state = c.state;
                 own.depthFirst = c.depthFirst;
                 own.staged = c.staged;
-                if (PrepareTriangle(own, q.vertices[slot], false))
+                gsVertex folded[3];
+                own.oneColour = OneColourTriangle(own, c, q.vertices[slot], folded);
+                if (PrepareTriangle(own, own.oneColour ? folded : q.vertices[slot], false))
                     pixels += own.draw(own, Band{c.bandShift, band});
             }
             area += entry.area & ~c_toSetUp;

@@ -197,6 +197,7 @@ struct alignas(64) Command
     bool rowLocalTexture = false;
     bool depthFirst = false; // depth tests may run ahead of the frame writes
     bool staged = false;     // frame, depth and texture apart: spans may be drawn stage by stage
+    bool oneColour = false;  // a textured triangle drawn untextured, its vertices coloured by the texel
     int8_t bandShift = gsRasterizer::c_bandShift; // rows of the bands the threads draw it in
 
     alignas(64) DrawLoop draw = nullptr;

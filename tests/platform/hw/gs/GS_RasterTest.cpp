@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -1944,6 +1945,138 @@ TEST_F(gsRasterizerTest, ASpriteDrawsTheOneTexelOfAnotherColour)
     EXPECT_EQ(Pixel(7, 5), 0x80FF0000u);
     EXPECT_EQ(Pixel(63, 61), 0x80FF0000u);
     EXPECT_EQ(Pixel(62, 61), 0x8000FF00u);
+}
+
+// Triangles of one vertex colour (or flat shading) textured from one cell of an atlas of flat colours
+// (the front end's globe) give the bytes of the same triangles drawn pixel by pixel through the texture
+// (a destination alpha test every pixel passes): STQ with Q differing by vertex and UV, 32-bit texels and
+// 8-bit indices, nearest and bilinear, repeating and clamping, every texture function, fog, blends,
+// dithering, the depth test; in half the rounds one texel of another colour in the cell, where the
+// triangle samples it, next to what it samples or apart; Gouraud vertices of other colours in some; on
+// one thread and on eight.
+TEST_F(gsRasterizerTest, TrianglesInOneColourOfTheirTextureGiveTheBytesOfTheWholePipeline)
+{
+    std::mt19937 random(41);
+    for (int round = 0; round < 128; ++round)
+    {
+        const uint32_t seed = static_cast<uint32_t>(random());
+        const uint32_t framePsm = round % 2 == 0 ? gs::PSMCT32 : gs::PSMCT16;
+        auto draw = [seed, framePsm](bool reference, int threads)
+        {
+            std::mt19937 r(seed);
+            auto [memory, gs, raster] = DrawnMemory(threads);
+            // Frame with its alpha bits clear, depth at random.
+            for (uint32_t y = 0; y < 64; ++y)
+                for (uint32_t x = 0; x < 64; ++x)
+                {
+                    memory->WritePixel(framePsm, x, y, 0, 1,
+                                       r() & (framePsm == gs::PSMCT32 ? 0x7FFFFFFFu : 0x7FFFu));
+                    memory->WritePixel(gs::PSMZ32, x, y, 32 * 32, 1, r());
+                }
+            // A 64 x 32 atlas of 16 x 16 cells, each of its own colour; the corners' texels within one
+            // cell, a quarter of a texel apart. The cell may hold one texel of another colour: at the
+            // first or last column or row that bilinear filtering of the corners' texels reaches, or one
+            // short of it, or anywhere in the cell.
+            const auto below = [&r](uint32_t n) { return static_cast<uint32_t>(r() % n); };
+            const bool indexed = below(4) == 0;
+            const uint32_t cellX = below(4) * 16, cellY = below(2) * 16;
+            float us[3], vs[3], qs[3];
+            for (int corner = 0; corner < 3; ++corner)
+            {
+                us[corner] = static_cast<float>(cellX) + 1.0f + static_cast<float>(below(57)) / 4.0f;
+                vs[corner] = static_cast<float>(cellY) + 1.0f + static_cast<float>(below(57)) / 4.0f;
+                qs[corner] = 0.5f + static_cast<float>(below(7)) / 4.0f;
+            }
+            const auto near = [&below](const float* c, uint32_t cell)
+            {
+                const float low = std::min({c[0], c[1], c[2]}), high = std::max({c[0], c[1], c[2]});
+                const int edges[] = {static_cast<int>(std::floor(low - 0.5f)),
+                                     static_cast<int>(std::floor(high + 0.5f)),
+                                     static_cast<int>(std::floor(low - 0.5f)) - 1,
+                                     static_cast<int>(std::floor(high + 0.5f)) + 1};
+                const uint32_t pick = below(5);
+                return pick < 4 ? static_cast<uint32_t>(std::clamp<int>(edges[pick], cell, cell + 15))
+                                : cell + below(16);
+            };
+            const bool odd = below(2) == 0;
+            const uint32_t oddX = near(us, cellX), oddY = below(2) == 0 ? near(vs, cellY) : cellY + below(16);
+            uint32_t colours[8];
+            for (uint32_t& colour : colours)
+                colour = r();
+            for (uint32_t e = 0; e < 256; ++e)
+                memory->WritePixel(gs::PSMCT32, e % 16, e / 16, 80 * 32, 1, colours[e % 8]);
+            for (uint32_t y = 0; y < 32; ++y)
+                for (uint32_t x = 0; x < 64; ++x)
+                {
+                    const uint32_t cell = x / 16 + 4 * (y / 16);
+                    const uint32_t other = (cell + 1) % 8;
+                    const uint32_t entry = odd && x == oddX && y == oddY ? other : cell;
+                    memory->WritePixel(indexed ? uint32_t{gs::PSMT8} : uint32_t{gs::PSMCT32}, x, y, 64 * 32,
+                                       1, indexed ? entry + 8 * (r() % 32) : colours[entry]);
+                }
+            Basics(*gs, 63ull << 16 | 63ull << 48);
+            gs->WriteRegister(gs::FRAME_1, Frame(0, 1, framePsm));
+            gs->WriteRegister(gs::ZBUF_1, 32 | (r() % 3 == 0 ? 1ull << 32 : 0));
+            // Depth always or at or above; the alpha test in a third of the rounds.
+            const uint64_t test = (r() % 3 == 0 ? 1u : 0u) | (r() % 8) << 1 | (r() % 256) << 4 |
+                                  (r() % 4) << 12 | (reference ? 1u << 14 : 0u) | 1u << 16 |
+                                  (r() % 2 == 0 ? 2u : 1u) << 17;
+            gs->WriteRegister(gs::TEST_1, test);
+            const uint64_t alphas[] = {(r() & 0xFF) | static_cast<uint64_t>(r() & 0xFF) << 32, 0x44, 0x48,
+                                       0 | 2 << 2 | 2 << 4 | 2 << 6 | 128ull << 32};
+            const uint32_t blend = r() % 5;
+            gs->WriteRegister(gs::ALPHA_1, blend < 4 ? alphas[blend] : 0);
+            gs->WriteRegister(gs::DTHE, r() % 2);
+            gs->WriteRegister(gs::DIMX, (static_cast<uint64_t>(r()) << 32 | r()) & 0x7777777777777777ull);
+            gs->WriteRegister(gs::FOGCOL, r() & 0xFFFFFF);
+            sceGsTex0 tex0 = {};
+            tex0.TBP0 = 64 * 32;
+            tex0.TBW = 1;
+            tex0.PSM = indexed ? gs::PSMT8 : gs::PSMCT32;
+            tex0.TW = 6;
+            tex0.TH = 5;
+            tex0.TCC = r() % 2;
+            tex0.TFX = r() % 4;
+            tex0.CBP = 80 * 32;
+            tex0.CLD = indexed ? 1 : 0;
+            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+            gs->WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);
+            gs->WriteRegister(gs::CLAMP_1, (r() % 2) | (r() % 2) << 2);
+            const bool fst = r() % 2 == 0;
+            const bool fog = r() % 4 == 0;
+            const bool gouraud = r() % 2 == 0;
+            gs->WriteRegister(gs::PRIM, gs::TRIANGLE | (gouraud ? 0x08 : 0) | 0x10 | (blend < 4 ? 0x40 : 0) |
+                                            (fog ? 0x20 : 0) | (fst ? 0x100 : 0));
+            const uint32_t colour = r();
+            const bool sameColours = r() % 4 != 0;
+            // Corners around the frame.
+            const uint32_t xs[3] = {below(12), 52 + below(12), below(64)};
+            const uint32_t ys[3] = {below(12), below(24), 52 + below(12)};
+            for (int corner = 0; corner < 3; ++corner)
+            {
+                const float u = us[corner], v = vs[corner], q = qs[corner];
+                if (fst)
+                    gs->WriteRegister(gs::UV, static_cast<uint64_t>(u * 16.0f) |
+                                                  static_cast<uint64_t>(v * 16.0f) << 16);
+                else
+                    gs->WriteRegister(
+                        gs::ST, __builtin_bit_cast(uint32_t, u / 64.0f * q) |
+                                    static_cast<uint64_t>(__builtin_bit_cast(uint32_t, v / 32.0f * q)) << 32);
+                const uint32_t rgba = sameColours || corner == 0 ? colour : r();
+                gs->WriteRegister(gs::RGBAQ, rgba | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
+                                                        << 32);
+                gs->WriteRegister(gs::XYZF2, (xs[corner] * 16) |
+                                                 static_cast<uint64_t>(ys[corner] * 16) << 16 |
+                                                 static_cast<uint64_t>(r() & 0xFFFFFF) << 32 |
+                                                 static_cast<uint64_t>(r() & 0xFF) << 56);
+            }
+            return BytesOf(std::move(memory));
+        };
+        const DrawnBytes drawn = draw(false, round % 4 == 3 ? 8 : 1);
+        const DrawnBytes whole = draw(true, 1);
+        ASSERT_EQ(std::memcmp(drawn.data(), whole.data(), drawn.size()), 0)
+            << "round " << round << ", frame " << framePsm;
+    }
 }
 
 // A sprite whose vertex alpha (1) times its texture's greatest alpha stays below the alpha test's
