@@ -573,6 +573,25 @@ void XyzPixel(gsSynthesizer& gs, uint32_t x, uint32_t y, uint32_t z = 0)
                      (x * 16) | static_cast<uint64_t>(y * 16) << 16 | static_cast<uint64_t>(z) << 32);
 }
 
+// A texture at block 64 x 32 of 2^tw x 2^th texels (its table loaded from block 80 x 32 when indexed),
+// its TCC, its texture function and its filter (nearest or bilinear) at random.
+void RandomTexture(gsSynthesizer& gs, std::mt19937& r, uint32_t tbw, uint32_t psm, uint32_t tw, uint32_t th,
+                   bool indexed)
+{
+    sceGsTex0 tex0 = {};
+    tex0.TBP0 = 64 * 32;
+    tex0.TBW = tbw;
+    tex0.PSM = psm;
+    tex0.TW = tw;
+    tex0.TH = th;
+    tex0.TCC = r() % 2;
+    tex0.TFX = r() % 4;
+    tex0.CBP = 80 * 32;
+    tex0.CLD = indexed ? 1 : 0;
+    gs.WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+    gs.WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);
+}
+
 // Dithering by a fixed matrix and a bilinear texture of 2^log2Size texels a side (alpha from its texels),
 // its table loaded from cbp when it has one.
 void DitheredBilinearTexture(gsSynthesizer& gs, uint32_t tbp0, uint32_t tbw, uint32_t psm, uint32_t log2Size,
@@ -1878,18 +1897,7 @@ TEST_F(gsRasterizerTest, SpritesOfOneColourTexturesGiveTheBytesOfTheWholePipelin
             gs->WriteRegister(gs::FBA_1, r() % 4 == 0 ? 1 : 0);
             gs->WriteRegister(gs::FOGCOL, r() & 0xFFFFFF);
             gs->WriteRegister(gs::TEXA, (r() & 0x80FF) | static_cast<uint64_t>(r() & 0xFF) << 32);
-            sceGsTex0 tex0 = {};
-            tex0.TBP0 = 64 * 32;
-            tex0.TBW = 2;
-            tex0.PSM = texturePsm;
-            tex0.TW = tw;
-            tex0.TH = th;
-            tex0.TCC = r() % 2;
-            tex0.TFX = r() % 4;
-            tex0.CBP = 80 * 32;
-            tex0.CLD = indexed ? 1 : 0;
-            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
-            gs->WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);
+            RandomTexture(*gs, r, 2, texturePsm, tw, th, indexed);
             // CLAMP: both modes at random; the region inside the texture, short of its far corner.
             const uint64_t minU = r() % 4, maxU = 4 + r() % 3, minV = r() % 4, maxV = 4 + r() % 3;
             gs->WriteRegister(gs::CLAMP_1,
@@ -2029,18 +2037,7 @@ TEST_F(gsRasterizerTest, TrianglesInOneColourOfTheirTextureGiveTheBytesOfTheWhol
             gs->WriteRegister(gs::DTHE, r() % 2);
             gs->WriteRegister(gs::DIMX, (static_cast<uint64_t>(r()) << 32 | r()) & 0x7777777777777777ull);
             gs->WriteRegister(gs::FOGCOL, r() & 0xFFFFFF);
-            sceGsTex0 tex0 = {};
-            tex0.TBP0 = 64 * 32;
-            tex0.TBW = 1;
-            tex0.PSM = indexed ? gs::PSMT8 : gs::PSMCT32;
-            tex0.TW = 6;
-            tex0.TH = 5;
-            tex0.TCC = r() % 2;
-            tex0.TFX = r() % 4;
-            tex0.CBP = 80 * 32;
-            tex0.CLD = indexed ? 1 : 0;
-            gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
-            gs->WriteRegister(gs::TEX1_1, r() % 2 == 0 ? 1u << 5 | 1u << 6 : 0u);
+            RandomTexture(*gs, r, 1, indexed ? gs::PSMT8 : gs::PSMCT32, 6, 5, indexed);
             gs->WriteRegister(gs::CLAMP_1, (r() % 2) | (r() % 2) << 2);
             const bool fst = r() % 2 == 0;
             const bool fog = r() % 4 == 0;
