@@ -2,7 +2,8 @@
 # times under the sanitizers, the run script plays the demo level's whole fight, the whole game its film,
 # front end, fight and cut-scene, each boss's and the ambush's script thousands of steps, the front-end
 # scripts boot through the pre-game screens (so do the suite's other level runs together): on two busy
-# cores each outlasts the default limit, so they get more.
+# cores each outlasts the default limit, so they get more, and their runs' watchdog (SH_MainTest.cpp's
+# WatchdogSeconds) a minute less: a run slowed by the load ends by the test's limit, not the usual 300 s.
 set_tests_properties([=[shMainTest.EachDamagedLevelFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.EachDamagedFightFileIsNamedWhereThePlayGoesOnOrStops]=]
                      [=[shMainTest.TheRunScriptPicksTheSecondSectionAndPlaysTheDemoLevel]=]
@@ -18,14 +19,14 @@ set_tests_properties([=[shMainTest.EachDamagedLevelFileIsNamedWhereThePlayGoesOn
                      [=[shMainTest.TheFrontEndSectionBootsThroughLanguageLegalTitleAndPreGameIntoTheLevel]=]
                      [=[shMainTest.TheMenusScriptVisitsTheOtherPreGameScreensAndWatchesTheBriefingToItsEnd]=]
                      [=[shResultsRunTest.WithACardChosenThePostGameSavesThePositionBeforeTheResults]=]
-                     PROPERTIES TIMEOUT 900)
+                     PROPERTIES TIMEOUT 900 ENVIRONMENT "ORV_TEST_WATCHDOG_S=840")
 # The longest runs' traces are megabytes, read whole by the test: its heap is the program's own size.
 set_tests_properties([=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent]=]
                      [=[shMainTest.TheGalleryScriptMeetsEachKindWhichAttacksIsHitDiesAndGivesItsBodyBack]=]
                      [=[shMainTest.TheMechScriptFightsTheMechPartByPartToItsDeath]=]
                      [=[shMainTest.TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema]=]
                      [=[shWholeGameTest.TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene]=]
-                     PROPERTIES ENVIRONMENT "ORV_CLOCK=virtual;ORV_HEAP_BYTES=134217728")
+                     PROPERTIES ENVIRONMENT "ORV_CLOCK=virtual;ORV_HEAP_BYTES=134217728;ORV_TEST_WATCHDOG_S=840")
 # In a fresh build folder ctest starts the longest tests first by their costs (afterwards by the times it
 # measured): their wall seconds two at a time on 2 cores, in the sanitizer build and in the optimised one,
 # so that neither ends on one long test while the other cores idle.

@@ -47,6 +47,17 @@ constexpr bool c_sanitizedBuild = true;
 constexpr bool c_sanitizedBuild = false;
 #endif
 
+// The wall seconds the program's watchdog gives a run: those ctest gives the long tests beside their longer
+// limit (ORV_TEST_WATCHDOG_S, tests/game/OrvLongTests.cmake), else 300, the other tests' limit.
+std::string WatchdogSeconds()
+{
+    const char* seconds = std::getenv("ORV_TEST_WATCHDOG_S");
+    if (seconds == nullptr || *seconds == '\0' || std::strlen(seconds) > 5 ||
+        !std::all_of(seconds, seconds + std::strlen(seconds), [](char c) { return c >= '0' && c <= '9'; }))
+        return "300";
+    return seconds;
+}
+
 class shMainTest : public ::testing::Test
 {
 protected:
@@ -71,7 +82,8 @@ protected:
         const fs::path source = ORV_SOURCE_DIR;
         fs::remove(m_top / "trace.txt");
         std::ostringstream command;
-        command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=300 ORV_HEAP_BYTES=134217728"
+        command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=" << WatchdogSeconds()
+                << " ORV_HEAP_BYTES=134217728"
                 << " ORV_DISC_DIR='" << (disc.empty() ? source / "disc" : disc).string() << "'"
                 << " ORV_HOST_DIR='" << m_top.string() << "'"
                 << " ORV_CARD_DIR='" << (m_top / "cards").string() << "'"
@@ -402,7 +414,8 @@ protected:
                 break;
             }
             std::ostringstream command;
-            command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=300 ORV_HEAP_BYTES=134217728"
+            command << "env ORV_CLOCK=virtual ORV_HEADLESS=1 ORV_WATCHDOG_S=" << WatchdogSeconds()
+                    << " ORV_HEAP_BYTES=134217728"
                     << " ORV_DISC_DIR='" << disc.string() << "' ORV_HOST_DIR='" << top.string() << "'"
                     << " ORV_CARD_DIR='" << (top / "cards").string() << "' ORV_PAD0='" << pad
                     << "' ORV_TRACE=stdout '" << fs::absolute(ORV_PROGRAM).string() << "' >'"
