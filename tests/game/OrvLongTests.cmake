@@ -26,7 +26,7 @@ set_tests_properties([=[shMainTest.TheMutantScriptFightsTheMutantToItsDeathEvent
                      [=[shMainTest.TheMechScriptFightsTheMechPartByPartToItsDeath]=]
                      [=[shMainTest.TheQueenScriptFightsTheQueenThroughHerStagesToHerDeathCinema]=]
                      [=[shWholeGameTest.TheRunScriptPlaysFilmTitleNewGameBriefingFightAndCutScene]=]
-                     PROPERTIES ENVIRONMENT "ORV_CLOCK=virtual;ORV_HEAP_BYTES=134217728;ORV_TEST_WATCHDOG_S=840")
+                     PROPERTIES ENVIRONMENT "ORV_CLOCK=virtual;ORV_HEAP_BYTES=134217728")
 # In a fresh build folder ctest starts the longest tests first by their costs (afterwards by the times it
 # measured): their wall seconds two at a time on 2 cores, in the sanitizer build and in the optimised one,
 # so that neither ends on one long test while the other cores idle.

@@ -51,11 +51,12 @@ constexpr bool c_sanitizedBuild = false;
 // limit (ORV_TEST_WATCHDOG_S, tests/game/OrvLongTests.cmake), else 300, the other tests' limit.
 std::string WatchdogSeconds()
 {
-    const char* seconds = std::getenv("ORV_TEST_WATCHDOG_S");
-    if (seconds == nullptr || *seconds == '\0' || std::strlen(seconds) > 5 ||
-        !std::all_of(seconds, seconds + std::strlen(seconds), [](char c) { return c >= '0' && c <= '9'; }))
-        return "300";
-    return seconds;
+    const char* set = std::getenv("ORV_TEST_WATCHDOG_S");
+    const std::string seconds = set != nullptr ? set : "";
+    const bool digits =
+        !seconds.empty() && seconds.size() <= 5 &&
+        std::all_of(seconds.begin(), seconds.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? seconds : "300";
 }
 
 class shMainTest : public ::testing::Test
