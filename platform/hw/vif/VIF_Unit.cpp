@@ -257,6 +257,11 @@ size_t vifUnit::Process(const uint32_t* words, size_t count, uint32_t alignment)
     {
         if (m_phase == c_idle)
         {
+            // A batch's codes, one after another: without the interrupt bit none of them but MSCNT can
+            // stall VIF1 or leave a code in progress, so the checks above hold for the next.
+            i = RunCodes(words, i, count);
+            if (i == count || Stalled() || m_phase != c_idle)
+                continue;
             const uint32_t code = words[i];
             // An UNPACK whose data is all here goes to data memory at once.
             if ((code & 0x60000000u) == 0x60000000u)
@@ -267,23 +272,6 @@ size_t vifUnit::Process(const uint32_t* words, size_t count, uint32_t alignment)
                     i += used;
                     continue;
                 }
-            }
-            // A batch's ITOP and MSCNT, without the interrupt bit, straight away.
-            const uint32_t command = code >> 24;
-            if (command == 0x04 || command == 0x17)
-            {
-                Count(code);
-                ++i;
-                if (command == 0x04)
-                {
-                    m_itops = code & 0x3FF;
-                }
-                else
-                {
-                    m_vu.SetItop(m_itops);
-                    m_vu.Continue();
-                }
-                continue;
             }
             uint32_t position = static_cast<uint32_t>((alignment + i) & 3);
             Begin(words[i++], position);
@@ -640,6 +628,97 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements, uint32_t 
             }
         }
     }
+}
+
+template <int c_vn, int c_vl>
+size_t vifUnit::UnpackRun(const uint32_t* words, size_t count)
+{
+    constexpr uint32_t c_elementBytes = c_vn == 3 && c_vl == 3 ? 2 : (c_vn + 1) * (4 >> c_vl);
+    const uint32_t code = words[0];
+    const uint32_t step = m_runStep;
+    const uint32_t elements = (((code >> 16) - 1) & 0xFF) + 1; // 0 is 256
+    const uint32_t dataWords = (elements * c_elementBytes + 3) / 4;
+    // Other cycles, or data still to come, take UnpackWhole's or the decoder's way.
+    if (step == 0 || dataWords >= count)
+        return 0;
+    Count(code);
+    const uint32_t immediate = code & 0xFFFF;
+    const uint32_t address = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
+    StoreRun<c_vn, c_vl>(m_vu.Data(), reinterpret_cast<const uint8_t*>(words + 1), elements, address, step,
+                         (immediate & 0x4000) != 0);
+    return dataWords + 1;
+}
+
+size_t vifUnit::RunCodes(const uint32_t* words, size_t i, size_t count)
+{
+    while (i < count)
+    {
+        const uint32_t code = words[i];
+        size_t used = 0;
+        // By the whole command byte: a code with the interrupt bit is not among these.
+        switch (code >> 24)
+        {
+        case 0x04: // ITOP
+            Count(code);
+            m_itops = code & 0x3FF;
+            used = 1;
+            break;
+        case 0x17: // MSCNT
+            Count(code);
+            m_vu.SetItop(m_itops);
+            m_vu.Continue();
+            // The program's kicks may run an interrupt handler, which may stall or reset VIF1.
+            if (Stalled() || m_phase != c_idle)
+                return i + 1;
+            used = 1;
+            break;
+        case 0x60:
+            used = UnpackRun<0, 0>(words + i, count - i);
+            break;
+        case 0x61:
+            used = UnpackRun<0, 1>(words + i, count - i);
+            break;
+        case 0x62:
+            used = UnpackRun<0, 2>(words + i, count - i);
+            break;
+        case 0x64:
+            used = UnpackRun<1, 0>(words + i, count - i);
+            break;
+        case 0x65:
+            used = UnpackRun<1, 1>(words + i, count - i);
+            break;
+        case 0x66:
+            used = UnpackRun<1, 2>(words + i, count - i);
+            break;
+        case 0x68:
+            used = UnpackRun<2, 0>(words + i, count - i);
+            break;
+        case 0x69:
+            used = UnpackRun<2, 1>(words + i, count - i);
+            break;
+        case 0x6A:
+            used = UnpackRun<2, 2>(words + i, count - i);
+            break;
+        case 0x6C:
+            used = UnpackRun<3, 0>(words + i, count - i);
+            break;
+        case 0x6D:
+            used = UnpackRun<3, 1>(words + i, count - i);
+            break;
+        case 0x6E:
+            used = UnpackRun<3, 2>(words + i, count - i);
+            break;
+        case 0x6F:
+            used = UnpackRun<3, 3>(words + i, count - i);
+            break;
+        default:
+            break;
+        }
+        if (used == 0)
+            break;
+        i += used;
+    }
+    return i;
 }
 
 void vifUnit::UnpackOne(const uint8_t* source)
