@@ -49,9 +49,16 @@ vuVector Position(vuUnit& vu, uint32_t record)
 // A header quadword from a template: x kept, y, z and w from the template.
 void BuildTag(vuUnit& vu, uint32_t header, uint32_t x, uint32_t templateAddress)
 {
+#if defined(__SSE2__)
+    const __m128i tag = _mm_load_si128(reinterpret_cast<const __m128i*>(&vu.Word(templateAddress, 0)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(&vu.Word(header, 0)),
+                    _mm_castps_si128(_mm_move_ss(_mm_castsi128_ps(tag),
+                                                 _mm_castsi128_ps(_mm_cvtsi32_si128(static_cast<int>(x))))));
+#else
     vu.Word(header, 0) = x;
     for (int f = 1; f < 4; ++f)
         vu.Word(header, f) = vu.Word(templateAddress, f);
+#endif
 }
 
 #if defined(__SSE2__)
@@ -71,29 +78,65 @@ void StoreLanes(vuUnit& vu, uint32_t quadword, __m128 v)
     _mm_store_ps(reinterpret_cast<float*>(vu.Data() + q * 4), v);
 }
 
-// WriteScreenVertex of a screen point and texture coordinates given whole. Each lane is computed as
-// vuMath's operations compute it: Div(1, w) is 1 / w clamped for every w (a zero's infinity clamps to the
-// largest float of its sign); FTOI4 of a clamped value is its product by 16, exact in float (an overflow
-// there is past 2^31 too), truncated, and saturated at the top, where truncation gives INT32_MIN.
+// Lanes of the transforms' constants, each loaded whole where a broadcast takes two instructions.
+struct alignas(16) Lanes4
+{
+    float v[4];
+};
+constexpr Lanes4 c_topLanes = {{vuMath::c_max, vuMath::c_max, vuMath::c_max, vuMath::c_max}};
+constexpr Lanes4 c_bottomLanes = {{-vuMath::c_max, -vuMath::c_max, -vuMath::c_max, -vuMath::c_max}};
+constexpr Lanes4 c_oneLanes = {{1.0f, 1.0f, 1.0f, 1.0f}};
+constexpr Lanes4 c_sixteenLanes = {{16.0f, 16.0f, 16.0f, 16.0f}};
+constexpr Lanes4 c_pastIntLanes = {{2147483648.0f, 2147483648.0f, 2147483648.0f, 2147483648.0f}};
+
+__m128 Load(const Lanes4& lanes)
+{
+    return _mm_load_ps(lanes.v);
+}
+
+// A lane copied to all four; pshufd, one instruction where shufps takes a copy and itself.
+template <int c_lane>
+__m128 Broadcast(__m128 v)
+{
+    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), _MM_SHUFFLE(c_lane, c_lane, c_lane, c_lane)));
+}
+
+// WriteScreenVertex of a screen point and texture coordinates given whole, to the record's ST quadword (its
+// fourth word kept) and its XYZ quadword. Each lane is computed as vuMath's operations compute it: Div(1, w)
+// is 1 / w clamped for every w (a zero's infinity clamps to the largest float of its sign); FTOI4 of a
+// clamped value is its product by 16, exact in float, truncated, and saturated at the top, where truncation
+// gives INT32_MIN. The product by 1 / w is not clamped first: past the largest float it is an infinity,
+// which the product by 16 leaves as the clamped value's does, and a NaN (never a transform's) saturates at
+// the top as the clamped value would, being past 2^31 unordered.
+__attribute__((always_inline)) inline void WriteScreenVertexTo(float* stq, float* xyz, __m128 screen, __m128 st)
+{
+    const __m128 top = Load(c_topLanes);
+    const __m128 bottom = Load(c_bottomLanes);
+    const __m128 qs = _mm_max_ps(_mm_min_ps(_mm_div_ps(Load(c_oneLanes), Broadcast<3>(screen)), top), bottom);
+    const __m128 q = _mm_max_ps(_mm_min_ps(_mm_mul_ps(st, qs), top), bottom);
+    const __m128 scaled = _mm_mul_ps(_mm_mul_ps(screen, qs), Load(c_sixteenLanes));
+    const __m128i past = _mm_castps_si128(_mm_cmpnlt_ps(scaled, Load(c_pastIntLanes)));
+    const __m128i fixed = _mm_xor_si128(_mm_cvttps_epi32(scaled), past);
+    // ST and Q with the record's fourth word kept; X, Y, Z and a clear ADC bit.
+    const __m128 high = _mm_shuffle_ps(q, _mm_load_ps(stq), _MM_SHUFFLE(3, 3, 2, 2));
+    _mm_store_ps(stq, _mm_shuffle_ps(q, high, _MM_SHUFFLE(2, 0, 1, 0)));
+    _mm_store_ps(xyz, _mm_castsi128_ps(_mm_and_si128(fixed, _mm_set_epi32(0, -1, -1, -1))));
+}
+
+// A quadword of data memory, wrapped unless c_direct.
+template <bool c_direct = false>
+float* At(vuUnit& vu, uint32_t quadword)
+{
+    const uint32_t q = c_direct ? quadword : quadword & (vuUnit::c_dataQuadwords - 1);
+    return reinterpret_cast<float*>(vu.Data() + q * 4);
+}
+
+// WriteScreenVertexTo the record at a quadword address.
 template <bool c_direct = false>
 __attribute__((always_inline)) inline void WriteScreenVertexLanes(vuUnit& vu, uint32_t record, __m128 screen,
                                                                   __m128 st)
 {
-    const __m128 top = _mm_set1_ps(vuMath::c_max);
-    const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
-    const __m128 w = _mm_shuffle_ps(screen, screen, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 qs = _mm_max_ps(_mm_min_ps(_mm_div_ps(_mm_set1_ps(1.0f), w), top), bottom);
-    const __m128 stq = _mm_max_ps(_mm_min_ps(_mm_mul_ps(st, qs), top), bottom);
-    const __m128 xyz =
-        _mm_mul_ps(_mm_max_ps(_mm_min_ps(_mm_mul_ps(screen, qs), top), bottom), _mm_set1_ps(16.0f));
-    const __m128i past = _mm_castps_si128(_mm_cmpge_ps(xyz, _mm_set1_ps(2147483648.0f)));
-    const __m128i fixed = _mm_xor_si128(_mm_cvttps_epi32(xyz), past);
-    // ST and Q with the record's fourth word kept; X, Y, Z and a clear ADC bit.
-    const __m128 old = Lanes<c_direct>(vu, record);
-    const __m128 high = _mm_shuffle_ps(stq, old, _MM_SHUFFLE(3, 3, 2, 2));
-    StoreLanes<c_direct>(vu, record, _mm_shuffle_ps(stq, high, _MM_SHUFFLE(2, 0, 1, 0)));
-    StoreLanes<c_direct>(vu, record + 2,
-                         _mm_castsi128_ps(_mm_and_si128(fixed, _mm_set_epi32(0, -1, -1, -1))));
+    WriteScreenVertexTo(At<c_direct>(vu, record), At<c_direct>(vu, record + 2), screen, st);
 }
 #endif
 
@@ -243,89 +286,129 @@ vuVector AsVector(__m128 v)
     return out;
 }
 
-template <int c_lane>
-__m128 Broadcast(__m128 v)
-{
-    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(c_lane, c_lane, c_lane, c_lane));
-}
-
-// vuMath::Transform of (x, y, z, w) given whole; w is 1 for a position.
-__m128 TransformLanes(__m128 x, __m128 y, __m128 z, __m128 w, const __m128* rows)
-{
-    __m128 sum = _mm_mul_ps(x, rows[0]);
-    sum = _mm_add_ps(sum, _mm_mul_ps(y, rows[1]));
-    sum = _mm_add_ps(sum, _mm_mul_ps(z, rows[2]));
-    sum = _mm_add_ps(sum, _mm_mul_ps(w, rows[3]));
-    return _mm_max_ps(_mm_min_ps(sum, _mm_set1_ps(vuMath::c_max)), _mm_set1_ps(-vuMath::c_max));
-}
-
+// vuMath::Transform of a point given whole.
 __m128 TransformLanes(__m128 v, const __m128* rows)
 {
-    return TransformLanes(Broadcast<0>(v), Broadcast<1>(v), Broadcast<2>(v), Broadcast<3>(v), rows);
+    __m128 sum = _mm_mul_ps(Broadcast<0>(v), rows[0]);
+    sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<1>(v), rows[1]));
+    sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<2>(v), rows[2]));
+    sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<3>(v), rows[3]));
+    return _mm_max_ps(_mm_min_ps(sum, Load(c_topLanes)), Load(c_bottomLanes));
 }
 
-// The planes a clip-space point lies outside, a bit a plane: w + x, w + y, w + z below 0 in bits 0-2,
-// w - x, w - y, w - z in bits 3-5 (the clipper's order is PlaneDistance's; the transform only asks
+// The same of a position, whose w is 1: the last row is added as it is (a product by 1 is the row itself,
+// and the clamp makes any NaN the largest float whatever its bits).
+__m128 TransformPositionLanes(__m128 p, const __m128* rows)
+{
+    __m128 sum = _mm_mul_ps(Broadcast<0>(p), rows[0]);
+    sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<1>(p), rows[1]));
+    sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<2>(p), rows[2]));
+    sum = _mm_add_ps(sum, rows[3]);
+    return _mm_max_ps(_mm_min_ps(sum, Load(c_topLanes)), Load(c_bottomLanes));
+}
+
+// The planes a clip-space point lies outside, two bits a plane: w + x, w + y, w + z below 0 in bits 0-5,
+// w - x, w - y, w - z in bits 8-13 (the clipper's order is PlaneDistance's; the transform only asks
 // whether points share a plane or any lies outside one). Clamping keeps a distance's sign, so the sums'
 // signs are the distances'.
 uint32_t OutCodeLanes(__m128 point)
 {
     const __m128 w = Broadcast<3>(point);
     const __m128 zero = _mm_setzero_ps();
-    const uint32_t plus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(w, point), zero)));
-    const uint32_t minus = static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(_mm_sub_ps(w, point), zero)));
-    return (plus & 7u) | (minus & 7u) << 3;
+    const __m128i plus = _mm_castps_si128(_mm_cmplt_ps(_mm_add_ps(w, point), zero));
+    const __m128i minus = _mm_castps_si128(_mm_cmplt_ps(_mm_sub_ps(w, point), zero));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi32(plus, minus))) & 0x3F3Fu;
 }
 
-#endif
+// The quadword after one at a quadword address: the next in memory when c_direct, else wrapped.
+template <bool c_direct>
+float* After(vuUnit& vu, float* at, uint32_t quadword, uint32_t after)
+{
+    return c_direct ? at + 4 * after : At(vu, quadword + after);
+}
 
-// c_direct: the records and the output behind them lie within data memory (first + 6n below its end, as
-// every batch buffer does), addressed without wrapping.
+// c_direct: the records, the output behind them and the context lie within data memory (first + 6n below
+// its end, as every batch buffer does), addressed without wrapping.
 template <bool c_direct>
 void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, uint32_t headerX)
 {
-#if defined(__SSE2__)
-    __m128 modelToClip[4], clipScreen[4];
-    for (uint32_t i = 0; i < 4; ++i)
+    float* const rows = At<c_direct>(vu, context);
+    const __m128 modelToClip[4] = {
+        _mm_load_ps(rows), _mm_load_ps(After<c_direct>(vu, rows, context, 1)),
+        _mm_load_ps(After<c_direct>(vu, rows, context, 2)), _mm_load_ps(After<c_direct>(vu, rows, context, 3))};
+    const __m128 clipScreen[4] = {_mm_load_ps(After<c_direct>(vu, rows, context, 4)),
+                                  _mm_load_ps(After<c_direct>(vu, rows, context, 5)),
+                                  _mm_load_ps(After<c_direct>(vu, rows, context, 6)),
+                                  _mm_load_ps(After<c_direct>(vu, rows, context, 7))};
+    const uint32_t header = first + 3 * n;
+    const uint32_t out = header + 1;
+    // The last two points and their planes, for the triangle the next one ends.
+    __m128 clip0 = _mm_setzero_ps(), clip1 = _mm_setzero_ps();
+    uint32_t code0 = 0, code1 = 0;
+    for (uint32_t k = 0; k < n; ++k)
     {
-        modelToClip[i] = Lanes(vu, context + i);
-        clipScreen[i] = Lanes(vu, context + 4 + i);
+        const uint32_t in = first + 3 * k;
+        const uint32_t to = out + 3 * k;
+        float* const st = At<c_direct>(vu, in);
+        float* const toSt = At<c_direct>(vu, to);
+        float* const toXyz = After<c_direct>(vu, toSt, to, 2);
+        const __m128 c = TransformPositionLanes(_mm_load_ps(After<c_direct>(vu, st, in, 2)), modelToClip);
+        _mm_store_ps(After<c_direct>(vu, toSt, to, 1), _mm_load_ps(After<c_direct>(vu, st, in, 1)));
+        WriteScreenVertexTo(toSt, toXyz, TransformLanes(c, clipScreen), _mm_load_ps(st));
+        const uint32_t code = OutCodeLanes(c);
+        if (k >= 2 && (code0 | code1 | code) != 0)
+        {
+            if ((code0 & code1 & code) == 0)
+            {
+                const uint32_t records[3] = {in - 6, in - 3, in};
+                const vuVector points[3] = {AsVector(clip0), AsVector(clip1), AsVector(c)};
+                vuVector screen[4];
+                for (int i = 0; i < 4; ++i)
+                    screen[i] = AsVector(clipScreen[i]);
+                uint32_t area = 0;
+                const int count = ClipTriangle(vu, records, points, area);
+                if (count > 0)
+                    SendFan(vu, context, area, count, screen);
+            }
+            reinterpret_cast<uint32_t*>(toXyz)[3] |= c_adc;
+        }
+        clip0 = clip1;
+        clip1 = c;
+        code0 = code1;
+        code1 = code;
     }
-    const __m128 one = _mm_set1_ps(1.0f);
-    __m128 clip[3] = {};
+    BuildTag(vu, header, headerX, c_batchTemplate);
+    vu.XgKick(header);
+    LoadModelToScreen(vu);
+}
+
 #else
+
+// c_direct: as the vector lanes' (unused here: every address wraps).
+template <bool c_direct>
+void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, uint32_t headerX)
+{
     vuVector modelToClip[4], clipScreen[4];
     for (uint32_t i = 0; i < 4; ++i)
     {
         modelToClip[i] = vu.Load(context + i);
         clipScreen[i] = vu.Load(context + 4 + i);
     }
-    vuVector clip[3];
-#endif
     const uint32_t header = first + 3 * n;
     const uint32_t out = header + 1;
     uint32_t code[3] = {};
     uint32_t records[3] = {};
+    vuVector clip[3];
     for (uint32_t k = 0; k < n; ++k)
     {
         const uint32_t in = first + 3 * k;
         const uint32_t to = out + 3 * k;
-#if defined(__SSE2__)
-        const __m128 p = Lanes<c_direct>(vu, in + 2);
-        const __m128 c = TransformLanes(Broadcast<0>(p), Broadcast<1>(p), Broadcast<2>(p), one, modelToClip);
-        StoreLanes<c_direct>(vu, to + 1, Lanes<c_direct>(vu, in + 1));
-        WriteScreenVertexLanes<c_direct>(vu, to, TransformLanes(c, clipScreen), Lanes<c_direct>(vu, in));
-        code[0] = code[1];
-        code[1] = code[2];
-        code[2] = OutCodeLanes(c);
-#else
         const vuVector c = vuMath::Transform(Position(vu, in), modelToClip);
         vu.Store(to + 1, vu.Load(in + 1));
         WriteScreenVertex(vu, to, vuMath::Transform(c, clipScreen), vu.Load(in));
         code[0] = code[1];
         code[1] = code[2];
         code[2] = OutCode(c);
-#endif
         clip[0] = clip[1];
         clip[1] = clip[2];
         clip[2] = c;
@@ -336,19 +419,10 @@ void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, 
             continue;
         if ((code[0] & code[1] & code[2]) == 0)
         {
-#if defined(__SSE2__)
-            const vuVector points[3] = {AsVector(clip[0]), AsVector(clip[1]), AsVector(clip[2])};
-            vuVector screen[4];
-            for (int i = 0; i < 4; ++i)
-                screen[i] = AsVector(clipScreen[i]);
-#else
-            const vuVector* points = clip;
-            const vuVector* screen = clipScreen;
-#endif
             uint32_t area = 0;
-            const int count = ClipTriangle(vu, records, points, area);
+            const int count = ClipTriangle(vu, records, clip, area);
             if (count > 0)
-                SendFan(vu, context, area, count, screen);
+                SendFan(vu, context, area, count, clipScreen);
         }
         vu.Word(to + 2, 3) |= c_adc;
     }
@@ -356,6 +430,8 @@ void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, 
     vu.XgKick(header);
     LoadModelToScreen(vu);
 }
+
+#endif
 
 } // namespace
 
@@ -412,7 +488,7 @@ void spShaderAssembly_TransformClip_PCT(vuUnit& vu, uint32_t)
     const uint32_t headerX = vu.Word(header, 0);
     if (clip != 0)
     {
-        if (first + 6 * n < vuUnit::c_dataQuadwords)
+        if (first + 6 * n < vuUnit::c_dataQuadwords && context <= vuUnit::c_dataQuadwords - 8)
             TransformClipped<true>(vu, first, n, context, headerX);
         else
             TransformClipped<false>(vu, first, n, context, headerX);
