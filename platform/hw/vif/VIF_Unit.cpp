@@ -456,7 +456,32 @@ inline void StoreRun(uint32_t* memory, const uint8_t* source, uint32_t elements,
                      uint32_t step, bool isUnsigned)
 {
     constexpr int c_elementBytes = c_vn == 3 && c_vl == 3 ? 2 : (c_vn + 1) * (4 >> c_vl);
-    for (uint32_t e = 0; e < elements; ++e, source += c_elementBytes, address += step)
+    uint32_t e = 0;
+#if defined(__SSE2__)
+    if constexpr (c_vn == 3 && c_vl == 3)
+    {
+        // V4-5 two elements at a time, from one word: StoreElement's fields for both in one vector.
+        const __m128i mask = _mm_setr_epi16(0x1F, 0x3E0, 0x7C00, -0x8000, 0x1F, 0x3E0, 0x7C00, -0x8000);
+        const __m128i up = _mm_setr_epi16(8, 0, 0, 0, 8, 0, 0, 0);
+        const __m128i down = _mm_setr_epi16(0, 1 << 14, 1 << 9, 1 << 8, 0, 1 << 14, 1 << 9, 1 << 8);
+        for (; e + 2 <= elements; e += 2, source += 4, address += 2 * step)
+        {
+            uint32_t pair;
+            std::memcpy(&pair, source, 4);
+            const __m128i colours = _mm_cvtsi32_si128(static_cast<int>(pair));
+            // The first colour in the low four 16-bit lanes, the second in the high four.
+            const __m128i bits =
+                _mm_and_si128(_mm_shuffle_epi32(_mm_unpacklo_epi16(colours, colours), _MM_SHUFFLE(1, 1, 0, 0)),
+                              mask);
+            const __m128i fields = _mm_or_si128(_mm_mullo_epi16(bits, up), _mm_mulhi_epu16(bits, down));
+            _mm_store_si128(reinterpret_cast<__m128i*>(memory + (address & c_dataMask) * 4),
+                            _mm_unpacklo_epi16(fields, _mm_setzero_si128()));
+            _mm_store_si128(reinterpret_cast<__m128i*>(memory + ((address + step) & c_dataMask) * 4),
+                            _mm_unpackhi_epi16(fields, _mm_setzero_si128()));
+        }
+    }
+#endif
+    for (; e < elements; ++e, source += c_elementBytes, address += step)
         StoreElement<c_vn, c_vl>(memory + (address & c_dataMask) * 4, source, isUnsigned);
 }
 
@@ -631,26 +656,30 @@ void vifUnit::UnpackElements(const uint8_t* source, uint32_t elements, uint32_t 
 }
 
 template <int c_vn, int c_vl>
-size_t vifUnit::UnpackRun(const uint32_t* words, size_t count)
+size_t vifUnit::UnpackRun(uint32_t* memory, uint32_t step, const uint32_t* words, size_t count)
 {
     constexpr uint32_t c_elementBytes = c_vn == 3 && c_vl == 3 ? 2 : (c_vn + 1) * (4 >> c_vl);
     const uint32_t code = words[0];
-    const uint32_t step = m_runStep;
     const uint32_t elements = (((code >> 16) - 1) & 0xFF) + 1; // 0 is 256
     const uint32_t dataWords = (elements * c_elementBytes + 3) / 4;
     // Other cycles, or data still to come, take UnpackWhole's or the decoder's way.
     if (step == 0 || dataWords >= count)
         return 0;
-    Count(code);
     const uint32_t immediate = code & 0xFFFF;
     const uint32_t address = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
-    StoreRun<c_vn, c_vl>(m_vu.Data(), reinterpret_cast<const uint8_t*>(words + 1), elements, address, step,
+    StoreRun<c_vn, c_vl>(memory, reinterpret_cast<const uint8_t*>(words + 1), elements, address, step,
                          (immediate & 0x4000) != 0);
     return dataWords + 1;
 }
 
 size_t vifUnit::RunCodes(const uint32_t* words, size_t i, size_t count)
 {
+    // CODE, NUM and the codes' count are written when they could be read: before an MSCNT's program runs
+    // and at the end.
+    uint64_t taken = 0;
+    uint32_t last = 0;
+    uint32_t* const memory = m_vu.Data();
+    uint32_t step = m_runStep;
     while (i < count)
     {
         const uint32_t code = words[i];
@@ -659,64 +688,73 @@ size_t vifUnit::RunCodes(const uint32_t* words, size_t i, size_t count)
         switch (code >> 24)
         {
         case 0x04: // ITOP
-            Count(code);
             m_itops = code & 0x3FF;
             used = 1;
             break;
         case 0x17: // MSCNT
+            m_codes += taken;
+            taken = 0;
             Count(code);
             m_vu.SetItop(m_itops);
             m_vu.Continue();
+            ++i;
             // The program's kicks may run an interrupt handler, which may stall or reset VIF1.
             if (Stalled() || m_phase != c_idle)
-                return i + 1;
-            used = 1;
-            break;
+                return i;
+            step = m_runStep;
+            continue;
         case 0x60:
-            used = UnpackRun<0, 0>(words + i, count - i);
+            used = UnpackRun<0, 0>(memory, step, words + i, count - i);
             break;
         case 0x61:
-            used = UnpackRun<0, 1>(words + i, count - i);
+            used = UnpackRun<0, 1>(memory, step, words + i, count - i);
             break;
         case 0x62:
-            used = UnpackRun<0, 2>(words + i, count - i);
+            used = UnpackRun<0, 2>(memory, step, words + i, count - i);
             break;
         case 0x64:
-            used = UnpackRun<1, 0>(words + i, count - i);
+            used = UnpackRun<1, 0>(memory, step, words + i, count - i);
             break;
         case 0x65:
-            used = UnpackRun<1, 1>(words + i, count - i);
+            used = UnpackRun<1, 1>(memory, step, words + i, count - i);
             break;
         case 0x66:
-            used = UnpackRun<1, 2>(words + i, count - i);
+            used = UnpackRun<1, 2>(memory, step, words + i, count - i);
             break;
         case 0x68:
-            used = UnpackRun<2, 0>(words + i, count - i);
+            used = UnpackRun<2, 0>(memory, step, words + i, count - i);
             break;
         case 0x69:
-            used = UnpackRun<2, 1>(words + i, count - i);
+            used = UnpackRun<2, 1>(memory, step, words + i, count - i);
             break;
         case 0x6A:
-            used = UnpackRun<2, 2>(words + i, count - i);
+            used = UnpackRun<2, 2>(memory, step, words + i, count - i);
             break;
         case 0x6C:
-            used = UnpackRun<3, 0>(words + i, count - i);
+            used = UnpackRun<3, 0>(memory, step, words + i, count - i);
             break;
         case 0x6D:
-            used = UnpackRun<3, 1>(words + i, count - i);
+            used = UnpackRun<3, 1>(memory, step, words + i, count - i);
             break;
         case 0x6E:
-            used = UnpackRun<3, 2>(words + i, count - i);
+            used = UnpackRun<3, 2>(memory, step, words + i, count - i);
             break;
         case 0x6F:
-            used = UnpackRun<3, 3>(words + i, count - i);
+            used = UnpackRun<3, 3>(memory, step, words + i, count - i);
             break;
         default:
             break;
         }
         if (used == 0)
             break;
+        ++taken;
+        last = code;
         i += used;
+    }
+    if (taken != 0)
+    {
+        m_codes += taken - 1;
+        Count(last);
     }
     return i;
 }

@@ -120,10 +120,11 @@ private:
     // An UNPACK code at words[0] with all its data among the count words: decoded and run, returning the
     // words used; 0 (nothing done) when its data is not all here or Begin would report it.
     [[gnu::always_inline]] inline size_t UnpackWhole(const uint32_t* words, size_t count);
-    // UnpackWhole of an unmasked format whose elements are written a step apart (m_runStep); 0 when it
-    // takes another way.
+    // UnpackWhole of an unmasked format whose elements are written to data memory a step (m_runStep, 0
+    // for none) apart, but for Count, left to the caller; 0 when it takes another way.
     template <int c_vn, int c_vl>
-    [[gnu::always_inline]] inline size_t UnpackRun(const uint32_t* words, size_t count);
+    [[gnu::always_inline]] inline size_t UnpackRun(uint32_t* memory, uint32_t step, const uint32_t* words,
+                                                   size_t count);
     // From words[i]: the ITOPs, MSCNTs and UNPACKs that UnpackRun takes, run in turn. Returns the index of
     // the first code left for Process, or of the code after an MSCNT that left VIF1 stalled.
     [[gnu::always_inline]] inline size_t RunCodes(const uint32_t* words, size_t i, size_t count);
