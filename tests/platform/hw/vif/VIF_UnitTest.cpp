@@ -1,5 +1,6 @@
 #include "platform/hw/vif/VIF_Unit.h"
 
+#include "platform/host/EE_Memory.h"
 #include "platform/hw/gif/GIF_Unit.h"
 #include "platform/hw/gs/GS_Report.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
@@ -331,6 +332,61 @@ TEST_F(vifUnitTest, TheInterruptBitStallsAfterItsCodeUnlessMasked)
     m_vif->WriteRegister(vifUnit::c_VIF1_ERR, vifUnit::c_errMaskInterrupt);
     EXPECT_EQ(Feed({0x80000000, 0}), 2u);
     EXPECT_FALSE(m_vif->Stalled());
+}
+
+// What the program an MSCNT resumes sees of VIF1; on its second run it forces a break.
+struct SeenByProgram
+{
+    uint32_t code;
+    uint32_t num;
+    uint64_t codes;
+};
+vifUnit* s_programVif = nullptr;
+std::vector<SeenByProgram> s_seen;
+
+void ReadsVif(vuUnit& vu, uint32_t entry)
+{
+    if (entry != 0)
+    {
+        s_seen.push_back({s_programVif->ReadRegister(vifUnit::c_VIF1_CODE),
+                          s_programVif->ReadRegister(vifUnit::c_VIF1_NUM), s_programVif->Codes()});
+        constexpr uint32_t c_forceBreak = 1u << 1; // FBRST.FBK
+        if (s_seen.size() == 2)
+            s_programVif->WriteRegister(vifUnit::c_VIF1_FBRST, c_forceBreak);
+    }
+    vu.Stop(1);
+}
+
+TEST_F(vifUnitTest, AnMscntsProgramSeesTheCodesBeforeItAndMayStallTheRest)
+{
+    const uint32_t image = vuUnit::RegisterProgram("ReadsVif", &ReadsVif, 4);
+    ASSERT_NE(image, 0u);
+    std::memcpy(m_vu->Micro(), ee::Pointer(image), 4 * 16);
+    s_programVif = m_vif.get();
+    s_seen.clear();
+    // MSCAL, then two batches of ITOP, UNPACKs and MSCNT, then an ITOP the break leaves undone.
+    const std::vector<uint32_t> words = {0x14000000, 0x04000010, 0x60010000u | 20, 7, 0x68020000u | 21, 1, 2, 3,
+                                         4,          5,          6,                 0x17000000, 0x04000011,
+                                         0x6F030000u | 30, 0x00010001, 0x00000001, 0x17000000, 0x04000012};
+    EXPECT_EQ(Feed(words), words.size() - 1);
+    ASSERT_EQ(s_seen.size(), 2u);
+    EXPECT_EQ(s_seen[0].code, 0x17000000u);
+    EXPECT_EQ(s_seen[0].num, 0u);
+    EXPECT_EQ(s_seen[0].codes, 5u);
+    EXPECT_EQ(s_seen[1].codes, 8u);
+    EXPECT_TRUE(m_vif->Stalled());
+    EXPECT_EQ(m_vif->Itops(), 0x11u);
+    EXPECT_EQ(m_vu->Itop(), 0x11u);
+    EXPECT_EQ(W(31, 0), 8u);
+    // Cancelled, the rest runs, and CODE and NUM show the last code taken.
+    m_vif->CancelStall();
+    EXPECT_EQ(Feed({0x04000012, 0x68010000u | 40, 9, 10, 11}), 5u);
+    EXPECT_EQ(m_vif->Itops(), 0x12u);
+    EXPECT_EQ(m_vif->ReadRegister(vifUnit::c_VIF1_CODE), 0x68010000u | 40);
+    EXPECT_EQ(m_vif->ReadRegister(vifUnit::c_VIF1_NUM), 1u);
+    EXPECT_EQ(m_vif->Codes(), 10u);
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    s_programVif = nullptr;
 }
 
 TEST_F(vifUnitTest, DirectFeedsGifPathTwoAcrossPieces)
