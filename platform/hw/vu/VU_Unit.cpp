@@ -5,6 +5,9 @@
 #include "platform/hw/gs/GS_Report.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -113,17 +116,34 @@ void vuUnit::ResetRegisters()
     m_topAddress = 0;
 }
 
-int vuUnit::FindProgram(uint32_t instructionAddress) const
+int vuUnit::FindProgram(uint32_t instructionAddress, int which)
 {
     // Images begin on quadwords: an odd instruction address holds no signature.
     if ((instructionAddress & 1) != 0)
         return -1;
-    return ProgramIndex(m_micro + (instructionAddress & (c_microInstructions - 1)) * 2);
+    const uint32_t* q = m_micro + (instructionAddress & (c_microInstructions - 1)) * 2;
+    Found& found = m_found[which];
+#if defined(__SSE2__)
+    const __m128i same = _mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(q)),
+                                         _mm_load_si128(reinterpret_cast<const __m128i*>(found.signature)));
+    if (_mm_movemask_epi8(same) == 0xFFFF)
+        return found.index;
+#else
+    if (std::memcmp(q, found.signature, sizeof(found.signature)) == 0)
+        return found.index;
+#endif
+    const int index = ProgramIndex(q);
+    if (index >= 0)
+    {
+        std::memcpy(found.signature, q, sizeof(found.signature));
+        found.index = index;
+    }
+    return index;
 }
 
 void vuUnit::Start(uint32_t instructionAddress)
 {
-    int index = FindProgram(instructionAddress);
+    int index = FindProgram(instructionAddress, 0);
     if (index < 0)
     {
         gsReport("VU1: MSCAL to instruction address %u finds no program", instructionAddress);
@@ -144,7 +164,7 @@ void vuUnit::Continue()
         gsReport("VU1: MSCNT with no stopped program to continue");
         return;
     }
-    if (FindProgram(m_resumeAddress) != m_resumeProgram)
+    if (FindProgram(m_resumeAddress, 0) != m_resumeProgram)
     {
         gsReport("VU1: MSCNT finds the image of \"%s\" at instruction address %u overwritten",
                  s_programs[m_resumeProgram].name, m_resumeAddress);
@@ -163,7 +183,7 @@ void vuUnit::Continue()
 
 bool vuUnit::CallProgram(uint32_t instructionAddress)
 {
-    int index = FindProgram(instructionAddress);
+    int index = FindProgram(instructionAddress, 1);
     if (index < 0)
     {
         gsReport("VU1: call to instruction address %u finds no program", instructionAddress);
@@ -180,10 +200,4 @@ void vuUnit::Stop(uint32_t entry)
     m_resumeProgram = m_topProgram;
     m_resumeAddress = m_topAddress;
     m_resumeEntry = entry;
-}
-
-void vuUnit::XgKick(uint32_t quadword)
-{
-    if (m_gif != nullptr)
-        m_gif->Kick(m_data, quadword);
 }

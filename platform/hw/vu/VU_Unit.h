@@ -15,11 +15,11 @@
 //   word 3  check word derived from the index and the name
 // The rest of the image is a fixed pattern of the registry index, so misplaced chunks are visible.
 
+#include "platform/hw/gif/GIF_Unit.h"
 #include "platform/hw/vu/VU_Math.h"
 
 #include <cstdint>
 
-class gifUnit;
 class vuUnit;
 
 // A microprogram. entry is the instruction offset in its image at which it (re)starts: 0 for MSCAL,
@@ -105,7 +105,11 @@ public:
     // From a running program: the program ends here and MSCNT resumes it at entry.
     void Stop(uint32_t entry);
     // From a running program: sends the GIF packet at the data-memory quadword to path 1.
-    void XgKick(uint32_t quadword);
+    void XgKick(uint32_t quadword)
+    {
+        if (m_gif != nullptr)
+            m_gif->Kick(m_data, quadword);
+    }
 
     // Microprograms started (MSCAL and MSCNT) since the last reset.
     uint64_t Runs() const { return m_runs; }
@@ -116,7 +120,9 @@ public:
     void ResetRegisters();
 
 private:
-    int FindProgram(uint32_t instructionAddress) const;
+    // The registry index of the image at the instruction address, or -1. which: the kind of call (0 MSCAL
+    // and MSCNT, 1 a program's), whose last image found is kept.
+    int FindProgram(uint32_t instructionAddress, int which);
 
     gifUnit* m_gif;
     alignas(16) uint32_t m_data[c_dataQuadwords * 4];
@@ -130,4 +136,12 @@ private:
     int m_topProgram = -1; // program started by MSCAL/MSCNT, while it runs
     uint32_t m_topAddress = 0;
     uint64_t m_runs = 0;
+    // The image each kind of call last found: its signature quadword and index. The same four words name
+    // the same program again (the registry only grows), so a call to an unchanged image skips the look-up.
+    struct Found
+    {
+        alignas(16) uint32_t signature[4];
+        int index;
+    };
+    Found m_found[2] = {{{}, -1}, {{}, -1}};
 };

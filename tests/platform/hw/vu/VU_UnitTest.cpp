@@ -128,6 +128,14 @@ TEST_F(vuUnitTest, MscalAndMscntRunTheDispatcherOverAChainAndKick)
     m_vu->Continue();
     EXPECT_EQ(s_shaderRuns, 4);
     EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
+    // An upload over the shader found by the calls before: the next calls find none.
+    std::memset(m_vu->Micro() + 36 * 2 + 3, 0, 4);
+    m_vu->Continue();
+    EXPECT_EQ(s_shaderRuns, 4);
+    EXPECT_NE(std::strstr(gsLastReport(), "call to instruction address 36 finds no program"), nullptr);
+    Place(shader, 36, 24);
+    m_vu->Continue();
+    EXPECT_EQ(s_shaderRuns, 6);
 }
 
 TEST_F(vuUnitTest, MissingProgramsAreReportedNotRun)
