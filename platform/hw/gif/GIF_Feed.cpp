@@ -52,42 +52,6 @@ bool HasAddressData(uint64_t regs, uint32_t nreg)
     return false;
 }
 
-// Quadwords of the path 1 packets from address up to the one that ends with EOP, as the GIF reads them
-// (1,024 when none ends within data memory); events: whether they write SIGNAL, FINISH or LABEL.
-uint32_t KickedQuadwords(const uint32_t* vuMemory, uint32_t address, bool& events)
-{
-    uint32_t n = 0;
-    while (n < c_kickQuadwords)
-    {
-        const uint32_t* q = vuMemory + ((address + n) & (c_kickQuadwords - 1)) * 4;
-        const uint64_t tag = q[0] | static_cast<uint64_t>(q[1]) << 32;
-        const uint32_t nloop = static_cast<uint32_t>(tag & 0x7FFF);
-        const bool eop = ((tag >> 15) & 1) != 0;
-        const uint32_t mode = static_cast<uint32_t>((tag >> 58) & 3);
-        uint32_t nreg = static_cast<uint32_t>(tag >> 60);
-        if (nreg == 0)
-            nreg = 16;
-        ++n;
-        if (mode == 0 && HasAddressData(q[2] | static_cast<uint64_t>(q[3]) << 32, nreg))
-        {
-            const uint64_t regs = q[2] | static_cast<uint64_t>(q[3]) << 32;
-            for (uint32_t k = 0; k < nloop * nreg && n + k < c_kickQuadwords; ++k)
-                if (((regs >> ((k % nreg) * 4)) & 15) == 0xE &&
-                    WritesEvent(vuMemory + ((address + n + k) & (c_kickQuadwords - 1)) * 4))
-                    events = true;
-        }
-        if (mode == 0)
-            n += nloop * nreg; // PACKED: a quadword a register
-        else if (mode == 1)
-            n += (nloop * nreg + 1) / 2; // REGLIST: two registers a quadword
-        else
-            n += nloop; // IMAGE
-        if (eop)
-            break;
-    }
-    return n < c_kickQuadwords ? n : c_kickQuadwords;
-}
-
 } // namespace
 
 gifFeed::gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook, uint32_t ringQuadwords)
@@ -280,9 +244,51 @@ void gifFeed::Process(int path, const uint32_t* quadwords, size_t count)
     }
 }
 
+uint32_t gifFeed::KickedQuadwords(const uint32_t* vuMemory, uint32_t address)
+{
+    uint32_t n = 0;
+    while (n < c_kickQuadwords)
+    {
+        const uint32_t* q = vuMemory + ((address + n) & (c_kickQuadwords - 1)) * 4;
+        const uint64_t tag = q[0] | static_cast<uint64_t>(q[1]) << 32;
+        const uint32_t nloop = static_cast<uint32_t>(tag & 0x7FFF);
+        const bool eop = ((tag >> 15) & 1) != 0;
+        const uint32_t mode = static_cast<uint32_t>((tag >> 58) & 3);
+        uint32_t nreg = static_cast<uint32_t>(tag >> 60);
+        if (nreg == 0)
+            nreg = 16;
+        ++n;
+        const uint64_t regs = q[2] | static_cast<uint64_t>(q[3]) << 32;
+        if (mode == 0 && (regs != m_plainRegs || nreg != m_plainNreg))
+        {
+            if (HasAddressData(regs, nreg))
+            {
+                for (uint32_t k = 0; k < nloop * nreg && n + k < c_kickQuadwords; ++k)
+                    if (((regs >> ((k % nreg) * 4)) & 15) == 0xE &&
+                        WritesEvent(vuMemory + ((address + n + k) & (c_kickQuadwords - 1)) * 4))
+                        m_events = true;
+            }
+            else
+            {
+                m_plainRegs = regs;
+                m_plainNreg = nreg;
+            }
+        }
+        if (mode == 0)
+            n += nloop * nreg; // PACKED: a quadword a register
+        else if (mode == 1)
+            n += (nloop * nreg + 1) / 2; // REGLIST: two registers a quadword
+        else
+            n += nloop; // IMAGE
+        if (eop)
+            break;
+    }
+    return n < c_kickQuadwords ? n : c_kickQuadwords;
+}
+
 void gifFeed::Kick(const uint32_t* vuMemory, uint32_t address)
 {
-    const uint32_t quadwords = KickedQuadwords(vuMemory, address, m_events);
+    const uint32_t quadwords = KickedQuadwords(vuMemory, address);
     uint32_t* to = Reserve(c_kick, address, quadwords);
     const uint32_t first = address & (c_kickQuadwords - 1);
     const uint32_t before = c_kickQuadwords - first < quadwords ? c_kickQuadwords - first : quadwords;

@@ -94,6 +94,10 @@ private:
     };
     // Skims quadwords of a path for event writes (m_events).
     void SkimPath(Skim& skim, const uint32_t* quadwords, size_t count);
+    // Quadwords of the path 1 packets from address up to the one that ends with EOP, as the GIF reads them
+    // (1,024 when none ends within data memory), noting in m_events whether they write SIGNAL, FINISH or
+    // LABEL.
+    uint32_t KickedQuadwords(const uint32_t* vuMemory, uint32_t address);
 
     static void BeforeFork();
     static void InForkedChild();
@@ -125,6 +129,10 @@ private:
     uint64_t m_seenDone = 0;
     uint64_t m_blocks = 0;
     bool m_events = false;
+    // The descriptors of a PACKED tag a kick last found without A+D (the first nreg of them; 0: none yet),
+    // which a kick's tag mostly repeats.
+    uint64_t m_plainRegs = 0;
+    uint32_t m_plainNreg = 0;
     Skim m_skims[3];
 
     alignas(64) std::atomic<uint64_t> m_shown{0}; // quadwords the thread may run

@@ -212,6 +212,44 @@ TEST_F(gifFeedTest, PacketsRunOnTheFeedsThreadAsTheCallerWouldHaveRunThem)
     }
 }
 
+TEST_F(gifFeedTest, KicksThatWriteAnEventAmongPlainOnesLeaveItPending)
+{
+    const Words star = Cat({Tag(3, true, 0, 2, 0x51, gs::TRIANGLE, true), Vertex(10, 10, 0x0000FF),
+                            Vertex(20, 10, 0x00FF00), Vertex(15, 20, 0xFF0000)});
+    const Words finish = Cat({Tag(1, true, 0, 1, 0xE), AddressData(gs::FINISH, 0)});
+    // The star's tag without EOP, then a FINISH.
+    const Words starThenFinish =
+        Cat({Tag(3, false, 0, 2, 0x51, gs::TRIANGLE, true), Vertex(10, 10, 1), Vertex(20, 10, 2),
+             Vertex(15, 20, 3), finish});
+    // A+D among a tag's first descriptors or past them, where it is not read.
+    const Words signalSecond = Cat({Tag(1, true, 0, 2, 0xE1), {0x80, 0, 0, 0}, AddressData(gs::SIGNAL, 0)});
+    const Words pastNreg = Cat({Tag(1, true, 0, 2, 0xE51), Vertex(1, 1, 1)});
+    const Words withinNreg = Cat({Tag(1, true, 0, 3, 0xE51), Vertex(1, 1, 1), AddressData(gs::FINISH, 0)});
+    struct Case
+    {
+        const char* name;
+        std::vector<Words> kicks;
+        bool pending;
+    };
+    const Case cases[] = {
+        {"plain kicks", {star, star, pastNreg, star}, false},
+        {"a FINISH after plain kicks", {star, star, finish}, true},
+        {"a FINISH behind a plain tag seen before", {star, starThenFinish}, true},
+        {"a SIGNAL in a tag's second descriptor", {pastNreg, signalSecond}, true},
+        {"the same descriptors with the A+D one read", {pastNreg, withinNreg}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Side fed(true);
+        for (const Words& kick : c.kicks)
+            fed.gif.Kick(DataMemory(40, kick).data(), 40);
+        EXPECT_EQ(fed.feed->EventsPending(), c.pending);
+        fed.gif.Drain();
+        EXPECT_FALSE(fed.feed->EventsPending());
+    }
+}
+
 int s_finishes = 0;
 pthread_t s_finishThread{};
 int OnFinish(int)
