@@ -97,7 +97,7 @@ private:
     // Quadwords of the path 1 packets from address up to the one that ends with EOP, as the GIF reads them
     // (1,024 when none ends within data memory), noting in m_events whether they write SIGNAL, FINISH or
     // LABEL.
-    uint32_t KickedQuadwords(const uint32_t* vuMemory, uint32_t address);
+    [[gnu::always_inline]] inline uint32_t KickedQuadwords(const uint32_t* vuMemory, uint32_t address);
 
     static void BeforeFork();
     static void InForkedChild();
