@@ -78,22 +78,6 @@ void StoreLanes(vuUnit& vu, uint32_t quadword, __m128 v)
     _mm_store_ps(reinterpret_cast<float*>(vu.Data() + q * 4), v);
 }
 
-// Lanes of the transforms' constants, each loaded whole where a broadcast takes two instructions.
-struct alignas(16) Lanes4
-{
-    float v[4];
-};
-constexpr Lanes4 c_topLanes = {{vuMath::c_max, vuMath::c_max, vuMath::c_max, vuMath::c_max}};
-constexpr Lanes4 c_bottomLanes = {{-vuMath::c_max, -vuMath::c_max, -vuMath::c_max, -vuMath::c_max}};
-constexpr Lanes4 c_oneLanes = {{1.0f, 1.0f, 1.0f, 1.0f}};
-constexpr Lanes4 c_sixteenLanes = {{16.0f, 16.0f, 16.0f, 16.0f}};
-constexpr Lanes4 c_pastIntLanes = {{2147483648.0f, 2147483648.0f, 2147483648.0f, 2147483648.0f}};
-
-__m128 Load(const Lanes4& lanes)
-{
-    return _mm_load_ps(lanes.v);
-}
-
 // A lane copied to all four; pshufd, one instruction where shufps takes a copy and itself.
 template <int c_lane>
 __m128 Broadcast(__m128 v)
@@ -110,12 +94,12 @@ __m128 Broadcast(__m128 v)
 // the top as the clamped value would, being past 2^31 unordered.
 __attribute__((always_inline)) inline void WriteScreenVertexTo(float* stq, float* xyz, __m128 screen, __m128 st)
 {
-    const __m128 top = Load(c_topLanes);
-    const __m128 bottom = Load(c_bottomLanes);
-    const __m128 qs = _mm_max_ps(_mm_min_ps(_mm_div_ps(Load(c_oneLanes), Broadcast<3>(screen)), top), bottom);
+    const __m128 top = _mm_set1_ps(vuMath::c_max);
+    const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
+    const __m128 qs = _mm_max_ps(_mm_min_ps(_mm_div_ps(_mm_set1_ps(1.0f), Broadcast<3>(screen)), top), bottom);
     const __m128 q = _mm_max_ps(_mm_min_ps(_mm_mul_ps(st, qs), top), bottom);
-    const __m128 scaled = _mm_mul_ps(_mm_mul_ps(screen, qs), Load(c_sixteenLanes));
-    const __m128i past = _mm_castps_si128(_mm_cmpnlt_ps(scaled, Load(c_pastIntLanes)));
+    const __m128 scaled = _mm_mul_ps(_mm_mul_ps(screen, qs), _mm_set1_ps(16.0f));
+    const __m128i past = _mm_castps_si128(_mm_cmpnlt_ps(scaled, _mm_set1_ps(2147483648.0f)));
     const __m128i fixed = _mm_xor_si128(_mm_cvttps_epi32(scaled), past);
     // ST and Q with the record's fourth word kept; X, Y, Z and a clear ADC bit.
     const __m128 high = _mm_shuffle_ps(q, _mm_load_ps(stq), _MM_SHUFFLE(3, 3, 2, 2));
@@ -293,7 +277,7 @@ __m128 TransformLanes(__m128 v, const __m128* rows)
     sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<1>(v), rows[1]));
     sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<2>(v), rows[2]));
     sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<3>(v), rows[3]));
-    return _mm_max_ps(_mm_min_ps(sum, Load(c_topLanes)), Load(c_bottomLanes));
+    return _mm_max_ps(_mm_min_ps(sum, _mm_set1_ps(vuMath::c_max)), _mm_set1_ps(-vuMath::c_max));
 }
 
 // The same of a position, whose w is 1: the last row is added as it is (a product by 1 is the row itself,
@@ -304,7 +288,7 @@ __m128 TransformPositionLanes(__m128 p, const __m128* rows)
     sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<1>(p), rows[1]));
     sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<2>(p), rows[2]));
     sum = _mm_add_ps(sum, rows[3]);
-    return _mm_max_ps(_mm_min_ps(sum, Load(c_topLanes)), Load(c_bottomLanes));
+    return _mm_max_ps(_mm_min_ps(sum, _mm_set1_ps(vuMath::c_max)), _mm_set1_ps(-vuMath::c_max));
 }
 
 // The planes a clip-space point lies outside, two bits a plane: w + x, w + y, w + z below 0 in bits 0-5,
