@@ -451,38 +451,92 @@ inline void StoreElement(uint32_t* q, const uint8_t* source, bool isUnsigned)
 
 // Unmasked elements without addition, the e-th to the quadword address + e * step (the cycle writing
 // every quadword, or one of each CL): nearly every UNPACK, the batches' headers, positions and colours.
+// A batch's runs are of one to four elements, each written without a loop.
 template <int c_vn, int c_vl>
-inline void StoreRun(uint32_t* memory, const uint8_t* source, uint32_t elements, uint32_t address,
-                     uint32_t step, bool isUnsigned)
+[[gnu::always_inline]] inline void StoreRun(uint32_t* memory, const uint8_t* source, uint32_t elements,
+                                            uint32_t address, uint32_t step, bool isUnsigned)
 {
     constexpr int c_elementBytes = c_vn == 3 && c_vl == 3 ? 2 : (c_vn + 1) * (4 >> c_vl);
-    uint32_t e = 0;
+    auto to = [=](uint32_t e) __attribute__((always_inline))
+    {
+        return memory + ((address + e * step) & c_dataMask) * 4;
+    };
 #if defined(__SSE2__)
     if constexpr (c_vn == 3 && c_vl == 3)
     {
-        // V4-5 two elements at a time, from one word: StoreElement's fields for both in one vector.
-        const __m128i mask = _mm_setr_epi16(0x1F, 0x3E0, 0x7C00, -0x8000, 0x1F, 0x3E0, 0x7C00, -0x8000);
-        const __m128i up = _mm_setr_epi16(8, 0, 0, 0, 8, 0, 0, 0);
-        const __m128i down = _mm_setr_epi16(0, 1 << 14, 1 << 9, 1 << 8, 0, 1 << 14, 1 << 9, 1 << 8);
-        for (; e + 2 <= elements; e += 2, source += 4, address += 2 * step)
+        // V4-5 two elements from a word, StoreElement's fields for both in one vector; a last odd one
+        // reads the padding of its word with it.
+        auto two = [=](uint32_t e, bool both) __attribute__((always_inline))
         {
             uint32_t pair;
-            std::memcpy(&pair, source, 4);
+            std::memcpy(&pair, source + e * 2, 4);
             const __m128i colours = _mm_cvtsi32_si128(static_cast<int>(pair));
             // The first colour in the low four 16-bit lanes, the second in the high four.
-            const __m128i bits =
-                _mm_and_si128(_mm_shuffle_epi32(_mm_unpacklo_epi16(colours, colours), _MM_SHUFFLE(1, 1, 0, 0)),
-                              mask);
-            const __m128i fields = _mm_or_si128(_mm_mullo_epi16(bits, up), _mm_mulhi_epu16(bits, down));
-            _mm_store_si128(reinterpret_cast<__m128i*>(memory + (address & c_dataMask) * 4),
+            const __m128i bits = _mm_and_si128(
+                _mm_shuffle_epi32(_mm_unpacklo_epi16(colours, colours), _MM_SHUFFLE(1, 1, 0, 0)),
+                _mm_setr_epi16(0x1F, 0x3E0, 0x7C00, -0x8000, 0x1F, 0x3E0, 0x7C00, -0x8000));
+            const __m128i fields =
+                _mm_or_si128(_mm_mullo_epi16(bits, _mm_setr_epi16(8, 0, 0, 0, 8, 0, 0, 0)),
+                             _mm_mulhi_epu16(bits, _mm_setr_epi16(0, 1 << 14, 1 << 9, 1 << 8, 0, 1 << 14,
+                                                                  1 << 9, 1 << 8)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(to(e)),
                             _mm_unpacklo_epi16(fields, _mm_setzero_si128()));
-            _mm_store_si128(reinterpret_cast<__m128i*>(memory + ((address + step) & c_dataMask) * 4),
-                            _mm_unpackhi_epi16(fields, _mm_setzero_si128()));
+            if (both)
+                _mm_store_si128(reinterpret_cast<__m128i*>(to(e + 1)),
+                                _mm_unpackhi_epi16(fields, _mm_setzero_si128()));
+        };
+        switch (elements)
+        {
+        case 1:
+            two(0, false);
+            return;
+        case 2:
+            two(0, true);
+            return;
+        case 3:
+            two(0, true);
+            two(2, false);
+            return;
+        case 4:
+            two(0, true);
+            two(2, true);
+            return;
+        default:
+            for (uint32_t e = 0; e < elements; e += 2)
+                two(e, e + 1 < elements);
+            return;
         }
     }
 #endif
-    for (; e < elements; ++e, source += c_elementBytes, address += step)
-        StoreElement<c_vn, c_vl>(memory + (address & c_dataMask) * 4, source, isUnsigned);
+    auto one = [=](uint32_t e) __attribute__((always_inline))
+    {
+        StoreElement<c_vn, c_vl>(to(e), source + e * c_elementBytes, isUnsigned);
+    };
+    switch (elements)
+    {
+    case 1:
+        one(0);
+        return;
+    case 2:
+        one(0);
+        one(1);
+        return;
+    case 3:
+        one(0);
+        one(1);
+        one(2);
+        return;
+    case 4:
+        one(0);
+        one(1);
+        one(2);
+        one(3);
+        return;
+    default:
+        for (uint32_t e = 0; e < elements; ++e)
+            one(e);
+        return;
+    }
 }
 
 // call.operator()<VN, VL>() of the format (VN << 2 | VL), one of the defined ones.
