@@ -82,7 +82,8 @@ void StoreLanes(vuUnit& vu, uint32_t quadword, __m128 v)
 template <int c_lane>
 __m128 Broadcast(__m128 v)
 {
-    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), _MM_SHUFFLE(c_lane, c_lane, c_lane, c_lane)));
+    return _mm_castsi128_ps(
+        _mm_shuffle_epi32(_mm_castps_si128(v), _MM_SHUFFLE(c_lane, c_lane, c_lane, c_lane)));
 }
 
 // WriteScreenVertex of a screen point and texture coordinates given whole, to the record's ST quadword (its
@@ -92,11 +93,13 @@ __m128 Broadcast(__m128 v)
 // gives INT32_MIN. The product by 1 / w is not clamped first: past the largest float it is an infinity,
 // which the product by 16 leaves as the clamped value's does, and a NaN (never a transform's) saturates at
 // the top as the clamped value would, being past 2^31 unordered.
-__attribute__((always_inline)) inline void WriteScreenVertexTo(float* stq, float* xyz, __m128 screen, __m128 st)
+__attribute__((always_inline)) inline void WriteScreenVertexTo(float* stq, float* xyz, __m128 screen,
+                                                               __m128 st)
 {
     const __m128 top = _mm_set1_ps(vuMath::c_max);
     const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
-    const __m128 qs = _mm_max_ps(_mm_min_ps(_mm_div_ps(_mm_set1_ps(1.0f), Broadcast<3>(screen)), top), bottom);
+    const __m128 qs =
+        _mm_max_ps(_mm_min_ps(_mm_div_ps(_mm_set1_ps(1.0f), Broadcast<3>(screen)), top), bottom);
     const __m128 q = _mm_max_ps(_mm_min_ps(_mm_mul_ps(st, qs), top), bottom);
     const __m128 scaled = _mm_mul_ps(_mm_mul_ps(screen, qs), _mm_set1_ps(16.0f));
     const __m128i past = _mm_castps_si128(_mm_cmpnlt_ps(scaled, _mm_set1_ps(2147483648.0f)));
@@ -317,9 +320,9 @@ template <bool c_direct>
 void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, uint32_t headerX)
 {
     float* const rows = At<c_direct>(vu, context);
-    const __m128 modelToClip[4] = {
-        _mm_load_ps(rows), _mm_load_ps(After<c_direct>(vu, rows, context, 1)),
-        _mm_load_ps(After<c_direct>(vu, rows, context, 2)), _mm_load_ps(After<c_direct>(vu, rows, context, 3))};
+    const __m128 modelToClip[4] = {_mm_load_ps(rows), _mm_load_ps(After<c_direct>(vu, rows, context, 1)),
+                                   _mm_load_ps(After<c_direct>(vu, rows, context, 2)),
+                                   _mm_load_ps(After<c_direct>(vu, rows, context, 3))};
     const __m128 clipScreen[4] = {_mm_load_ps(After<c_direct>(vu, rows, context, 4)),
                                   _mm_load_ps(After<c_direct>(vu, rows, context, 5)),
                                   _mm_load_ps(After<c_direct>(vu, rows, context, 6)),

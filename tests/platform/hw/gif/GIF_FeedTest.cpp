@@ -218,9 +218,8 @@ TEST_F(gifFeedTest, KicksThatWriteAnEventAmongPlainOnesLeaveItPending)
                             Vertex(20, 10, 0x00FF00), Vertex(15, 20, 0xFF0000)});
     const Words finish = Cat({Tag(1, true, 0, 1, 0xE), AddressData(gs::FINISH, 0)});
     // The star's tag without EOP, then a FINISH.
-    const Words starThenFinish =
-        Cat({Tag(3, false, 0, 2, 0x51, gs::TRIANGLE, true), Vertex(10, 10, 1), Vertex(20, 10, 2),
-             Vertex(15, 20, 3), finish});
+    const Words starThenFinish = Cat({Tag(3, false, 0, 2, 0x51, gs::TRIANGLE, true), Vertex(10, 10, 1),
+                                      Vertex(20, 10, 2), Vertex(15, 20, 3), finish});
     // A+D among a tag's first descriptors or past them, where it is not read.
     const Words signalSecond = Cat({Tag(1, true, 0, 2, 0xE1), {0x80, 0, 0, 0}, AddressData(gs::SIGNAL, 0)});
     const Words pastNreg = Cat({Tag(1, true, 0, 2, 0xE51), Vertex(1, 1, 1)});

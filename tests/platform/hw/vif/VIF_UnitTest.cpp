@@ -364,10 +364,11 @@ TEST_F(vifUnitTest, AnMscntsProgramSeesTheCodesBeforeItAndMayStallTheRest)
     std::memcpy(m_vu->Micro(), ee::Pointer(image), 4 * 16);
     s_programVif = m_vif.get();
     s_seen.clear();
-    // MSCAL, then two batches of ITOP, UNPACKs and MSCNT, then an ITOP the break leaves undone.
-    const std::vector<uint32_t> words = {0x14000000, 0x04000010, 0x60010000u | 20, 7, 0x68020000u | 21, 1, 2, 3,
-                                         4,          5,          6,                 0x17000000, 0x04000011,
-                                         0x6F030000u | 30, 0x00010001, 0x00000001, 0x17000000, 0x04000012};
+    // MSCAL; ITOP, S-32 to 20, V3-32 to 21 and 22, MSCNT; ITOP, V4-5 to 30-32, MSCNT; then an ITOP the
+    // break leaves undone.
+    const std::vector<uint32_t> words = {0x14000000, 0x04000010, 0x60010014, 7, 0x68020015, 1,
+                                         2,          3,          4,          5, 6,          0x17000000,
+                                         0x04000011, 0x6F03001E, 0x00010001, 1, 0x17000000, 0x04000012};
     EXPECT_EQ(Feed(words), words.size() - 1);
     ASSERT_EQ(s_seen.size(), 2u);
     EXPECT_EQ(s_seen[0].code, 0x17000000u);
@@ -380,9 +381,9 @@ TEST_F(vifUnitTest, AnMscntsProgramSeesTheCodesBeforeItAndMayStallTheRest)
     EXPECT_EQ(W(31, 0), 8u);
     // Cancelled, the rest runs, and CODE and NUM show the last code taken.
     m_vif->CancelStall();
-    EXPECT_EQ(Feed({0x04000012, 0x68010000u | 40, 9, 10, 11}), 5u);
+    EXPECT_EQ(Feed({0x04000012, 0x68010028, 9, 10, 11}), 5u);
     EXPECT_EQ(m_vif->Itops(), 0x12u);
-    EXPECT_EQ(m_vif->ReadRegister(vifUnit::c_VIF1_CODE), 0x68010000u | 40);
+    EXPECT_EQ(m_vif->ReadRegister(vifUnit::c_VIF1_CODE), 0x68010028u);
     EXPECT_EQ(m_vif->ReadRegister(vifUnit::c_VIF1_NUM), 1u);
     EXPECT_EQ(m_vif->Codes(), 10u);
     EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();

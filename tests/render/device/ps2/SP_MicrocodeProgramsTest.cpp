@@ -216,9 +216,10 @@ TEST_F(spShaderAssemblyTest, TheClippedPathsRecordsAreVuMathsOperationsBitForBit
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // Past the largest float once divided by w, either sign; on the camera's plane; not a number.
     const std::vector<spPrimitiveVertex> strip = {
-        Vertex(-1, 1, 4),      Vertex(1e10f, 1, 1e-30f), Vertex(-1e10f, -1e10f, 1e-30f), Vertex(0, 0, 0),
-        Vertex(1e30f, -1e30f, 4), Vertex(1, -1, 1e-30f), Vertex(-2, 0.5f, -3),          Vertex(nan, 0, 4),
-        Vertex(0.5f, nan, 2),  Vertex(3, 2, 1e38f),      Vertex(-1, -1, 2),             Vertex(1, 1, 4)};
+        Vertex(-1, 1, 4),     Vertex(1e10f, 1, 1e-30f), Vertex(-1e10f, -1e10f, 1e-30f),
+        Vertex(0, 0, 0),      Vertex(1e30f, -1e30f, 4), Vertex(1, -1, 1e-30f),
+        Vertex(-2, 0.5f, -3), Vertex(nan, 0, 4),        Vertex(0.5f, nan, 2),
+        Vertex(3, 2, 1e38f),  Vertex(-1, -1, 2),        Vertex(1, 1, 4)};
     for (const float yaw : {0.0f, 0.3f})
     {
         SCOPED_TRACE(testing::Message() << "yaw " << yaw);
@@ -239,8 +240,9 @@ TEST_F(spShaderAssemblyTest, TheClippedPathsRecordsAreVuMathsOperationsBitForBit
         auto bits = [](float f) { return __builtin_bit_cast(uint32_t, f); };
         auto outside = [](const vuVector& c)
         {
-            return vuMath::Add(c.w, c.x) < 0.0f || vuMath::Sub(c.w, c.x) < 0.0f || vuMath::Add(c.w, c.y) < 0.0f ||
-                   vuMath::Sub(c.w, c.y) < 0.0f || vuMath::Add(c.w, c.z) < 0.0f || vuMath::Sub(c.w, c.z) < 0.0f;
+            return vuMath::Add(c.w, c.x) < 0.0f || vuMath::Sub(c.w, c.x) < 0.0f ||
+                   vuMath::Add(c.w, c.y) < 0.0f || vuMath::Sub(c.w, c.y) < 0.0f ||
+                   vuMath::Add(c.w, c.z) < 0.0f || vuMath::Sub(c.w, c.z) < 0.0f;
         };
         bool outsides[3] = {};
         for (uint32_t k = 0; k < n; ++k)
