@@ -317,7 +317,8 @@ float* After(vuUnit& vu, float* at, uint32_t quadword, uint32_t after)
 // c_direct: the records, the output behind them and the context lie within data memory (first + 6n below
 // its end, as every batch buffer does), addressed without wrapping.
 template <bool c_direct>
-void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, uint32_t headerX)
+__attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n,
+                                                            uint32_t context, uint32_t headerX)
 {
     float* const rows = At<c_direct>(vu, context);
     const __m128 modelToClip[4] = {_mm_load_ps(rows), _mm_load_ps(After<c_direct>(vu, rows, context, 1)),
@@ -329,40 +330,64 @@ void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, 
                                   _mm_load_ps(After<c_direct>(vu, rows, context, 7))};
     const uint32_t header = first + 3 * n;
     const uint32_t out = header + 1;
-    // The last two points and their planes, for the triangle the next one ends.
-    __m128 clip0 = _mm_setzero_ps(), clip1 = _mm_setzero_ps();
-    uint32_t code0 = 0, code1 = 0;
-    for (uint32_t k = 0; k < n; ++k)
+    // Vertex k: its screen vertex behind the batch, its clip-space point returned with its planes.
+    auto vertex = [&](uint32_t k, uint32_t & code) __attribute__((always_inline))
     {
         const uint32_t in = first + 3 * k;
         const uint32_t to = out + 3 * k;
         float* const st = At<c_direct>(vu, in);
         float* const toSt = At<c_direct>(vu, to);
-        float* const toXyz = After<c_direct>(vu, toSt, to, 2);
         const __m128 c = TransformPositionLanes(_mm_load_ps(After<c_direct>(vu, st, in, 2)), modelToClip);
         _mm_store_ps(After<c_direct>(vu, toSt, to, 1), _mm_load_ps(After<c_direct>(vu, st, in, 1)));
-        WriteScreenVertexTo(toSt, toXyz, TransformLanes(c, clipScreen), _mm_load_ps(st));
-        const uint32_t code = OutCodeLanes(c);
-        if (k >= 2 && (code0 | code1 | code) != 0)
+        WriteScreenVertexTo(toSt, After<c_direct>(vu, toSt, to, 2), TransformLanes(c, clipScreen),
+                            _mm_load_ps(st));
+        code = OutCodeLanes(c);
+        return c;
+    };
+    // The triangle vertex k ends, of the points a, b, c in order: clipped, or left out, when one lies
+    // outside a plane.
+    auto triangle = [&](uint32_t k, __m128 a, __m128 b, __m128 c, uint32_t codeA, uint32_t codeB,
+                        uint32_t codeC) __attribute__((always_inline))
+    {
+        if ((codeA | codeB | codeC) == 0)
+            return;
+        const uint32_t in = first + 3 * k;
+        if ((codeA & codeB & codeC) == 0)
         {
-            if ((code0 & code1 & code) == 0)
-            {
-                const uint32_t records[3] = {in - 6, in - 3, in};
-                const vuVector points[3] = {AsVector(clip0), AsVector(clip1), AsVector(c)};
-                vuVector screen[4];
-                for (int i = 0; i < 4; ++i)
-                    screen[i] = AsVector(clipScreen[i]);
-                uint32_t area = 0;
-                const int count = ClipTriangle(vu, records, points, area);
-                if (count > 0)
-                    SendFan(vu, context, area, count, screen);
-            }
-            reinterpret_cast<uint32_t*>(toXyz)[3] |= c_adc;
+            const uint32_t records[3] = {in - 6, in - 3, in};
+            const vuVector points[3] = {AsVector(a), AsVector(b), AsVector(c)};
+            vuVector screen[4];
+            for (int i = 0; i < 4; ++i)
+                screen[i] = AsVector(clipScreen[i]);
+            uint32_t area = 0;
+            const int count = ClipTriangle(vu, records, points, area);
+            if (count > 0)
+                SendFan(vu, context, area, count, screen);
         }
-        clip0 = clip1;
-        clip1 = c;
-        code0 = code1;
-        code1 = code;
+        const uint32_t to = out + 3 * k;
+        reinterpret_cast<uint32_t*>(After<c_direct>(vu, At<c_direct>(vu, to), to, 2))[3] |= c_adc;
+    };
+    // The points of the last three vertices in turn, each triangle's taken in their order without moving
+    // them.
+    __m128 p0 = _mm_setzero_ps(), p1 = _mm_setzero_ps(), p2 = _mm_setzero_ps();
+    uint32_t code0 = 0, code1 = 0, code2 = 0;
+    if (n > 0)
+        p0 = vertex(0, code0);
+    if (n > 1)
+        p1 = vertex(1, code1);
+    for (uint32_t k = 2; k < n;)
+    {
+        p2 = vertex(k, code2);
+        triangle(k, p0, p1, p2, code0, code1, code2);
+        if (++k == n)
+            break;
+        p0 = vertex(k, code0);
+        triangle(k, p1, p2, p0, code1, code2, code0);
+        if (++k == n)
+            break;
+        p1 = vertex(k, code1);
+        triangle(k, p2, p0, p1, code2, code0, code1);
+        ++k;
     }
     BuildTag(vu, header, headerX, c_batchTemplate);
     vu.XgKick(header);
