@@ -5,9 +5,6 @@
 #include "platform/hw/gs/GS_Report.h"
 
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -118,25 +115,18 @@ void vuUnit::ResetRegisters()
 
 int vuUnit::FindProgram(uint32_t instructionAddress, int which)
 {
-    // Images begin on quadwords: an odd instruction address holds no signature.
+    Found& found = m_found[which];
+    if (Unchanged(instructionAddress, found))
+        return found.index;
     if ((instructionAddress & 1) != 0)
         return -1;
     const uint32_t* q = m_micro + (instructionAddress & (c_microInstructions - 1)) * 2;
-    Found& found = m_found[which];
-#if defined(__SSE2__)
-    const __m128i same = _mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(q)),
-                                         _mm_load_si128(reinterpret_cast<const __m128i*>(found.signature)));
-    if (_mm_movemask_epi8(same) == 0xFFFF)
-        return found.index;
-#else
-    if (std::memcmp(q, found.signature, sizeof(found.signature)) == 0)
-        return found.index;
-#endif
     const int index = ProgramIndex(q);
     if (index >= 0)
     {
         std::memcpy(found.signature, q, sizeof(found.signature));
         found.index = index;
+        found.program = s_programs[index].program;
     }
     return index;
 }
@@ -181,7 +171,7 @@ void vuUnit::Continue()
     m_topProgram = -1;
 }
 
-bool vuUnit::CallProgram(uint32_t instructionAddress)
+bool vuUnit::CallFound(uint32_t instructionAddress)
 {
     int index = FindProgram(instructionAddress, 1);
     if (index < 0)
@@ -191,13 +181,4 @@ bool vuUnit::CallProgram(uint32_t instructionAddress)
     }
     s_programs[index].program(*this, 0);
     return true;
-}
-
-void vuUnit::Stop(uint32_t entry)
-{
-    if (m_topProgram < 0)
-        return;
-    m_resumeProgram = m_topProgram;
-    m_resumeAddress = m_topAddress;
-    m_resumeEntry = entry;
 }

@@ -101,9 +101,22 @@ public:
     // MSCNT: resumes the program that last stopped, at its resume offset. Nothing to resume is reported.
     void Continue();
     // From a running program: calls the program at the instruction address (JALR); false when none.
-    bool CallProgram(uint32_t instructionAddress);
+    bool CallProgram(uint32_t instructionAddress)
+    {
+        if (m_found[1].program == nullptr || !Unchanged(instructionAddress, m_found[1]))
+            return CallFound(instructionAddress);
+        m_found[1].program(*this, 0);
+        return true;
+    }
     // From a running program: the program ends here and MSCNT resumes it at entry.
-    void Stop(uint32_t entry);
+    void Stop(uint32_t entry)
+    {
+        if (m_topProgram < 0)
+            return;
+        m_resumeProgram = m_topProgram;
+        m_resumeAddress = m_topAddress;
+        m_resumeEntry = entry;
+    }
     // From a running program: sends the GIF packet at the data-memory quadword to path 1.
     void XgKick(uint32_t quadword)
     {
@@ -120,9 +133,37 @@ public:
     void ResetRegisters();
 
 private:
+    // The image each kind of call last found: its signature quadword, index and program (none yet: -1 and
+    // null). The same four words name the same program again (the registry only grows), so a call to an
+    // unchanged image skips the look-up.
+    struct Found
+    {
+        alignas(16) uint32_t signature[4];
+        int index;
+        vuMicroprogram program;
+    };
     // The registry index of the image at the instruction address, or -1. which: the kind of call (0 MSCAL
     // and MSCNT, 1 a program's), whose last image found is kept.
     int FindProgram(uint32_t instructionAddress, int which);
+    // True when the instruction address holds the image found last.
+    bool Unchanged(uint32_t instructionAddress, const Found& found) const
+    {
+        // Images begin on quadwords: an odd instruction address holds no signature.
+        if ((instructionAddress & 1) != 0)
+            return false;
+        const uint32_t* q = m_micro + (instructionAddress & (c_microInstructions - 1)) * 2;
+#if defined(__SSE2__)
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(q)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(found.signature)));
+        return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+        return q[0] == found.signature[0] && q[1] == found.signature[1] && q[2] == found.signature[2] &&
+               q[3] == found.signature[3];
+#endif
+    }
+    // CallProgram by a look-up of the image.
+    bool CallFound(uint32_t instructionAddress);
 
     gifUnit* m_gif;
     alignas(16) uint32_t m_data[c_dataQuadwords * 4];
@@ -136,12 +177,5 @@ private:
     int m_topProgram = -1; // program started by MSCAL/MSCNT, while it runs
     uint32_t m_topAddress = 0;
     uint64_t m_runs = 0;
-    // The image each kind of call last found: its signature quadword and index. The same four words name
-    // the same program again (the registry only grows), so a call to an unchanged image skips the look-up.
-    struct Found
-    {
-        alignas(16) uint32_t signature[4];
-        int index;
-    };
-    Found m_found[2] = {{{}, -1}, {{}, -1}};
+    Found m_found[2] = {{{}, -1, nullptr}, {{}, -1, nullptr}};
 };

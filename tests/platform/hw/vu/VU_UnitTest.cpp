@@ -143,6 +143,8 @@ TEST_F(vuUnitTest, MissingProgramsAreReportedNotRun)
     uint32_t dispatcher = vuUnit::RegisterProgram("Dispatcher", &Dispatcher, 18);
     m_vu->Continue();
     EXPECT_NE(std::strstr(gsLastReport(), "no stopped program"), nullptr);
+    EXPECT_FALSE(m_vu->CallProgram(300)); // zeros, before any call found a program
+    EXPECT_NE(std::strstr(gsLastReport(), "finds no program"), nullptr);
     m_vu->Start(1); // odd: no image starts there
     EXPECT_NE(std::strstr(gsLastReport(), "finds no program"), nullptr);
     Place(dispatcher, 100, 18);
