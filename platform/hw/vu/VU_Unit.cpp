@@ -139,15 +139,10 @@ void vuUnit::Start(uint32_t instructionAddress)
         gsReport("VU1: MSCAL to instruction address %u finds no program", instructionAddress);
         return;
     }
-    m_resumeProgram = -1;
-    m_topProgram = index;
-    m_topAddress = instructionAddress;
-    ++m_runs;
-    s_programs[index].program(*this, 0);
-    m_topProgram = -1;
+    Run(s_programs[index].program, index, instructionAddress, 0);
 }
 
-void vuUnit::Continue()
+void vuUnit::ContinueFound()
 {
     if (m_resumeProgram < 0)
     {
@@ -161,14 +156,7 @@ void vuUnit::Continue()
         m_resumeProgram = -1;
         return;
     }
-    int index = m_resumeProgram;
-    uint32_t entry = m_resumeEntry;
-    m_resumeProgram = -1;
-    m_topProgram = index;
-    m_topAddress = m_resumeAddress;
-    ++m_runs;
-    s_programs[index].program(*this, entry);
-    m_topProgram = -1;
+    Run(s_programs[m_resumeProgram].program, m_resumeProgram, m_resumeAddress, m_resumeEntry);
 }
 
 bool vuUnit::CallFound(uint32_t instructionAddress)

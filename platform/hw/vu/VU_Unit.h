@@ -99,7 +99,16 @@ public:
     // reported and nothing runs.
     void Start(uint32_t instructionAddress);
     // MSCNT: resumes the program that last stopped, at its resume offset. Nothing to resume is reported.
-    void Continue();
+    void Continue()
+    {
+        if (m_resumeProgram < 0 || m_found[0].index != m_resumeProgram ||
+            !Unchanged(m_resumeAddress, m_found[0]))
+        {
+            ContinueFound();
+            return;
+        }
+        Run(m_found[0].program, m_resumeProgram, m_resumeAddress, m_resumeEntry);
+    }
     // From a running program: calls the program at the instruction address (JALR); false when none.
     bool CallProgram(uint32_t instructionAddress)
     {
@@ -162,8 +171,19 @@ private:
                q[3] == found.signature[3];
 #endif
     }
-    // CallProgram by a look-up of the image.
+    // CallProgram and Continue by a look-up of the image.
     bool CallFound(uint32_t instructionAddress);
+    void ContinueFound();
+    // Runs the program of the registry index from the image at the instruction address, as MSCAL or MSCNT.
+    void Run(vuMicroprogram program, int index, uint32_t instructionAddress, uint32_t entry)
+    {
+        m_resumeProgram = -1;
+        m_topProgram = index;
+        m_topAddress = instructionAddress;
+        ++m_runs;
+        program(*this, entry);
+        m_topProgram = -1;
+    }
 
     gifUnit* m_gif;
     alignas(16) uint32_t m_data[c_dataQuadwords * 4];
