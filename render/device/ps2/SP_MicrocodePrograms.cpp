@@ -62,22 +62,6 @@ void BuildTag(vuUnit& vu, uint32_t header, uint32_t x, uint32_t templateAddress)
 }
 
 #if defined(__SSE2__)
-// A record's quadword in vector lanes, read and written whole. c_direct: the caller knows the quadword lies
-// within data memory, so that no wrap is needed.
-template <bool c_direct = false>
-__m128 Lanes(const vuUnit& vu, uint32_t quadword)
-{
-    const uint32_t q = c_direct ? quadword : quadword & (vuUnit::c_dataQuadwords - 1);
-    return _mm_load_ps(reinterpret_cast<const float*>(vu.Data() + q * 4));
-}
-
-template <bool c_direct = false>
-void StoreLanes(vuUnit& vu, uint32_t quadword, __m128 v)
-{
-    const uint32_t q = c_direct ? quadword : quadword & (vuUnit::c_dataQuadwords - 1);
-    _mm_store_ps(reinterpret_cast<float*>(vu.Data() + q * 4), v);
-}
-
 // A lane copied to all four; pshufd, one instruction where shufps takes a copy and itself.
 template <int c_lane>
 __m128 Broadcast(__m128 v)
@@ -110,20 +94,13 @@ __attribute__((always_inline)) inline void WriteScreenVertexTo(float* stq, float
     _mm_store_ps(xyz, _mm_castsi128_ps(_mm_and_si128(fixed, _mm_set_epi32(0, -1, -1, -1))));
 }
 
-// A quadword of data memory, wrapped unless c_direct.
+// A quadword of data memory, read and written whole as vector lanes. c_direct: the caller knows the
+// quadword lies within data memory, so that no wrap is needed.
 template <bool c_direct = false>
 float* At(vuUnit& vu, uint32_t quadword)
 {
     const uint32_t q = c_direct ? quadword : quadword & (vuUnit::c_dataQuadwords - 1);
     return reinterpret_cast<float*>(vu.Data() + q * 4);
-}
-
-// WriteScreenVertexTo the record at a quadword address.
-template <bool c_direct = false>
-__attribute__((always_inline)) inline void WriteScreenVertexLanes(vuUnit& vu, uint32_t record, __m128 screen,
-                                                                  __m128 st)
-{
-    WriteScreenVertexTo(At<c_direct>(vu, record), At<c_direct>(vu, record + 2), screen, st);
 }
 #endif
 
@@ -132,7 +109,7 @@ __attribute__((always_inline)) inline void WriteScreenVertexLanes(vuUnit& vu, ui
 void WriteScreenVertex(vuUnit& vu, uint32_t record, const vuVector& screen, const vuVector& st)
 {
 #if defined(__SSE2__)
-    WriteScreenVertexLanes(vu, record, _mm_loadu_ps(&screen.x), _mm_loadu_ps(&st.x));
+    WriteScreenVertexTo(At(vu, record), At(vu, record + 2), _mm_loadu_ps(&screen.x), _mm_loadu_ps(&st.x));
 #else
     const float q = vuMath::Div(1.0f, screen.w);
     vu.SetFloat(record, 0, vuMath::Mul(st.x, q));
@@ -330,8 +307,8 @@ __attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t
                                   _mm_load_ps(After<c_direct>(vu, rows, context, 7))};
     const uint32_t header = first + 3 * n;
     const uint32_t out = header + 1;
-    // Vertex k: its screen vertex behind the batch, its clip-space point returned with its planes.
-    auto vertex = [&](uint32_t k, uint32_t & code) __attribute__((always_inline))
+    // Vertex k: its screen vertex behind the batch; returns its clip-space point.
+    auto vertex = [&](uint32_t k) __attribute__((always_inline))
     {
         const uint32_t in = first + 3 * k;
         const uint32_t to = out + 3 * k;
@@ -341,7 +318,6 @@ __attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t
         _mm_store_ps(After<c_direct>(vu, toSt, to, 1), _mm_load_ps(After<c_direct>(vu, st, in, 1)));
         WriteScreenVertexTo(toSt, After<c_direct>(vu, toSt, to, 2), TransformLanes(c, clipScreen),
                             _mm_load_ps(st));
-        code = OutCodeLanes(c);
         return c;
     };
     // The triangle vertex k ends, of the points a, b, c in order: clipped, or left out, when one lies
@@ -372,20 +348,29 @@ __attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t
     __m128 p0 = _mm_setzero_ps(), p1 = _mm_setzero_ps(), p2 = _mm_setzero_ps();
     uint32_t code0 = 0, code1 = 0, code2 = 0;
     if (n > 0)
-        p0 = vertex(0, code0);
+    {
+        p0 = vertex(0);
+        code0 = OutCodeLanes(p0);
+    }
     if (n > 1)
-        p1 = vertex(1, code1);
+    {
+        p1 = vertex(1);
+        code1 = OutCodeLanes(p1);
+    }
     for (uint32_t k = 2; k < n;)
     {
-        p2 = vertex(k, code2);
+        p2 = vertex(k);
+        code2 = OutCodeLanes(p2);
         triangle(k, p0, p1, p2, code0, code1, code2);
         if (++k == n)
             break;
-        p0 = vertex(k, code0);
+        p0 = vertex(k);
+        code0 = OutCodeLanes(p0);
         triangle(k, p1, p2, p0, code1, code2, code0);
         if (++k == n)
             break;
-        p1 = vertex(k, code1);
+        p1 = vertex(k);
+        code1 = OutCodeLanes(p1);
         triangle(k, p2, p0, p1, code2, code0, code1);
         ++k;
     }
