@@ -129,6 +129,15 @@ bool Bilinear(uint64_t tex1Bits, bool fst, float q)
 
 } // namespace
 
+bool gsPixelPipeline::FilterFollowsQ(uint64_t tex1Bits, bool fst)
+{
+    // As Bilinear: one filter either way, a fixed K or UV coordinates leave Q out of it.
+    const sceGsTex1 tex1 = gsRegisterImage<sceGsTex1>(tex1Bits);
+    const uint32_t mmin = static_cast<uint32_t>(tex1.MMIN);
+    const bool minified = mmin == 1 || mmin == 4 || mmin == 5;
+    return (tex1.MMAG != 0) != minified && tex1.LCM == 0 && !fst;
+}
+
 bool gsPixelPipeline::Filter(uint64_t tex1Bits, bool fst, float q)
 {
     sceGsTex1 tex1 = gsRegisterImage<sceGsTex1>(tex1Bits);
@@ -176,7 +185,7 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     }
     if (same)
     {
-        if (m_state.textured)
+        if (m_state.textured && m_filterFollowsQ)
         {
             const bool bilinear = Filter(gs.Register(gs::TEX1_1 + context), m_state.fst, q);
             m_version += bilinear != m_state.texture.bilinear ? 1 : 0;
@@ -406,5 +415,6 @@ bool gsPixelPipeline::Decode(gsSynthesizer& gs, uint64_t attributes, float q)
                                            static_cast<int>(clamp.MINV), static_cast<int>(clamp.MAXV));
 
     t.bilinear = Filter(gs.Register(gs::TEX1_1 + context), s.fst, q);
+    m_filterFollowsQ = FilterFollowsQ(gs.Register(gs::TEX1_1 + context), s.fst);
     return true;
 }
