@@ -233,17 +233,21 @@ void gifUnit::RunProcess(int path, const uint32_t* quadwords, size_t count)
     }
 }
 
-void gifUnit::PackedVertices(const uint32_t* memory, uint32_t first, uint32_t vertices)
+void gifUnit::WrappedPackedVertices(const uint32_t* memory, uint32_t first, uint32_t vertices)
 {
-    if (first + vertices * 3 <= c_vuQuadwords)
-    {
-        m_gs.WritePackedVertices(memory + first * 4, vertices);
-        return;
-    }
     // Around the end of data memory: a descriptor at a time.
     for (uint32_t k = 0; k < vertices * 3; ++k)
         WritePacked(k % 3 == 0 ? 0x2 : (k % 3 == 1 ? 0x1 : 0x4),
                     memory + ((first + k) & (c_vuQuadwords - 1)) * 4);
+}
+
+[[gnu::always_inline]] inline void gifUnit::PackedVertices(const uint32_t* memory, uint32_t first,
+                                                            uint32_t vertices)
+{
+    if (first + vertices * 3 <= c_vuQuadwords)
+        m_gs.WritePackedVertices(memory + first * 4, vertices);
+    else
+        WrappedPackedVertices(memory, first, vertices);
 }
 
 void gifUnit::RunKick(const uint32_t* vuMemory, uint32_t address, uint32_t reported)
