@@ -235,19 +235,27 @@ void gsSynthesizer::Decode(const Kicked& kicked, gsVertex& v)
     const uint64_t xyz = kicked.xyz;
     const uint64_t position = (kicked.uv & c_hasFog) != 0 ? xyz & 0x00FFFFFFFFFFFFFFull : xyz;   // x, y, z
     const uint64_t colour = (kicked.uv >> c_fogShift & 0xFF) | (kicked.rgbaq & 0xFFFFFFFF) << 8; // fog, r-a
-    const uint64_t qs = kicked.rgbaq >> 32 | kicked.st << 32;
-    const uint64_t tuv = kicked.st >> 32 | (kicked.uv & 0x3FFF) << 32 | (kicked.uv >> 16 & 0x3FFF) << 48;
 #if defined(__SSE2__)
     static_assert(sizeof(gsVertex) == 32 && offsetof(gsVertex, z) == 4 && offsetof(gsVertex, fog) == 8 &&
                       offsetof(gsVertex, a) == 12 && offsetof(gsVertex, q) == 16 &&
                       offsetof(gsVertex, s) == 20 && offsetof(gsVertex, t) == 24 &&
                       offsetof(gsVertex, u) == 28 && offsetof(gsVertex, v) == 30,
                   "the vertex's fields where its words put them");
+    static_assert(sizeof(Kicked) == 32 && offsetof(Kicked, rgbaq) == 8 && offsetof(Kicked, st) == 16 &&
+                      offsetof(Kicked, uv) == 24,
+                  "the kicked words in the order the vertex's second half takes them");
     auto* halves = reinterpret_cast<__m128i*>(&v);
     _mm_storeu_si128(halves,
                      _mm_set_epi64x(static_cast<long long>(colour), static_cast<long long>(position)));
-    _mm_storeu_si128(halves + 1, _mm_set_epi64x(static_cast<long long>(tuv), static_cast<long long>(qs)));
+    // Q, S, T and U and V, the words from RGBAQ's high half to UV's low half moved down whole, U and V
+    // less their high bits.
+    const auto* words = reinterpret_cast<const __m128i*>(&kicked);
+    const __m128i qstuv = _mm_or_si128(_mm_srli_si128(_mm_loadu_si128(words), 12),
+                                       _mm_slli_si128(_mm_loadu_si128(words + 1), 4));
+    _mm_storeu_si128(halves + 1, _mm_and_si128(qstuv, _mm_set_epi32(0x3FFF3FFF, -1, -1, -1)));
 #else
+    const uint64_t qs = kicked.rgbaq >> 32 | kicked.st << 32;
+    const uint64_t tuv = kicked.st >> 32 | (kicked.uv & 0x3FFF) << 32 | (kicked.uv >> 16 & 0x3FFF) << 48;
     v.x = static_cast<uint16_t>(position);
     v.y = static_cast<uint16_t>(position >> 16);
     v.z = static_cast<uint32_t>(position >> 32);
@@ -386,7 +394,7 @@ void gsSynthesizer::WritePackedVertices(const uint32_t* q, uint32_t vertices)
         m_packedQ = FloatBits(q[2]);
         m_registers[gs::RGBAQ] = m_rgbaq = rgbaq;
         m_registers[gs::ST] = m_st = st;
-        m_registers[adc ? gs::XYZF3 : gs::XYZF2] = xyz;
+        m_registers[gs::XYZF2 | (q[11] >> 12 & 8)] = xyz; // XYZF3 (0x0C) where ADC (bit 15) is set
         m_fog = static_cast<uint8_t>(xyz >> 56);
         m_kicked[m_queued++] = {xyz, rgbaq, st, (m_uv & 0xFFFFFFFF) | (xyz >> 56) << c_fogShift | c_hasFog};
         QueueKicked(!adc);
