@@ -187,7 +187,17 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     {
         if (m_state.textured && m_filterFollowsQ)
         {
-            const bool bilinear = Filter(gs.Register(gs::TEX1_1 + context), m_state.fst, q);
+            // As Filter, where the magnitudes from which this TEX1's filter is known are known already.
+            const uint64_t tex1 = gs.Register(gs::TEX1_1 + context);
+            const double magnitude = std::fabs(static_cast<double>(q));
+            const bool known = m_lodKnown && m_lodTex1 == tex1;
+            bool bilinear = false;
+            if (known && magnitude >= m_lodAbove)
+                bilinear = m_filterMagnified;
+            else if (known && magnitude > 0.0 && magnitude <= m_lodBelow)
+                bilinear = !m_filterMagnified;
+            else
+                bilinear = Filter(tex1, m_state.fst, q);
             m_version += bilinear != m_state.texture.bilinear ? 1 : 0;
             m_state.texture.bilinear = bilinear;
         }
@@ -416,5 +426,6 @@ bool gsPixelPipeline::Decode(gsSynthesizer& gs, uint64_t attributes, float q)
 
     t.bilinear = Filter(gs.Register(gs::TEX1_1 + context), s.fst, q);
     m_filterFollowsQ = FilterFollowsQ(gs.Register(gs::TEX1_1 + context), s.fst);
+    m_filterMagnified = gsRegisterImage<sceGsTex1>(gs.Register(gs::TEX1_1 + context)).MMAG != 0;
     return true;
 }

@@ -483,8 +483,10 @@ private:
     gsDrawingFence* m_fence = nullptr;
     Key m_key;
     uint64_t m_version = 0;
-    // Whether the decoded state's filter may change with the next primitive's Q (else Setup keeps it).
+    // Whether the decoded state's filter may change with the next primitive's Q (else Setup keeps it), and
+    // its magnified filter (the minified one the other).
     bool m_filterFollowsQ = true;
+    bool m_filterMagnified = false;
     // The TEX1 value Filter last met and the magnitudes of Q from which its filter is known.
     bool m_lodKnown = false;
     uint64_t m_lodTex1 = 0;
