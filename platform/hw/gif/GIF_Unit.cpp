@@ -103,7 +103,7 @@ uint32_t gifUnit::Stat() const
     return 0;
 }
 
-void gifUnit::ReadTag(PathState& state, const uint32_t* q)
+[[gnu::always_inline]] inline void gifUnit::ReadTag(PathState& state, const uint32_t* q)
 {
     ++m_tags;
     uint64_t tag = Low64(q);
@@ -119,7 +119,7 @@ void gifUnit::ReadTag(PathState& state, const uint32_t* q)
     state.reg = 0;
     state.left = state.mode == c_image ? nloop : nloop * state.nreg;
     if (state.mode == c_packed && ((tag >> 46) & 1) != 0)
-        m_gs.WriteRegister(gs::PRIM, (tag >> 47) & 0x7FF);
+        m_gs.WritePrim((tag >> 47) & 0x7FF);
     // NLOOP 0 carries no data: with EOP the packet is over, without it another tag follows.
     state.open = state.left != 0 || !state.eop;
 }
@@ -129,15 +129,11 @@ __attribute__((always_inline)) inline void gifUnit::WritePacked(uint32_t descrip
     switch (descriptor)
     {
     case 0x0: // PRIM
-        m_gs.WriteRegister(gs::PRIM, q[0] & 0x7FF);
+        m_gs.WritePrim(q[0] & 0x7FF);
         break;
     case 0x1: // RGBAQ, with the Q of the last PACKED ST
-    {
-        uint64_t q32 = __builtin_bit_cast(uint32_t, m_gs.PackedQ());
-        m_gs.WriteRgbaq((q[0] & 0xFF) | (q[1] & 0xFF) << 8 | (q[2] & 0xFF) << 16 |
-                        static_cast<uint64_t>(q[3] & 0xFF) << 24 | q32 << 32);
+        m_gs.WriteRgbaq(gsPackedRgbaq(q, __builtin_bit_cast(uint32_t, m_gs.PackedQ())));
         break;
-    }
     case 0x2: // ST, keeping Q for RGBAQ
         m_gs.SetPackedQ(__builtin_bit_cast(float, q[2]));
         m_gs.WriteSt(Low64(q));
@@ -147,19 +143,15 @@ __attribute__((always_inline)) inline void gifUnit::WritePacked(uint32_t descrip
         break;
     case 0x4: // XYZF2; ADC selects the non-drawing kick
     {
-        uint64_t value = (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 |
-                         static_cast<uint64_t>((q[2] >> 4) & 0xFFFFFF) << 32 |
-                         static_cast<uint64_t>((q[3] >> 4) & 0xFF) << 56;
         // Chosen without a branch: whether a vertex draws (a clipped batch's do not) is hard to foretell.
-        const bool adc = (q[3] & 0x8000) != 0;
-        m_gs.WriteXyz(adc ? gs::XYZF3 : gs::XYZF2, value, true, !adc);
+        const bool adc = gsPackedAdc(q);
+        m_gs.WriteXyz(adc ? gs::XYZF3 : gs::XYZF2, gsPackedXyzf(q), true, !adc);
         break;
     }
     case 0x5: // XYZ2; ADC selects the non-drawing kick
     {
-        uint64_t value = (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 | static_cast<uint64_t>(q[2]) << 32;
-        const bool adc = (q[3] & 0x8000) != 0;
-        m_gs.WriteXyz(adc ? gs::XYZ3 : gs::XYZ2, value, false, !adc);
+        const bool adc = gsPackedAdc(q);
+        m_gs.WriteXyz(adc ? gs::XYZ3 : gs::XYZ2, gsPackedXyz(q), false, !adc);
         break;
     }
     case 0x6:
@@ -172,13 +164,10 @@ __attribute__((always_inline)) inline void gifUnit::WritePacked(uint32_t descrip
         m_gs.WriteRegister(gs::FOG, static_cast<uint64_t>((q[3] >> 4) & 0xFF) << 56);
         break;
     case 0xC: // XYZF3
-        m_gs.WriteRegister(gs::XYZF3, (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 |
-                                          static_cast<uint64_t>((q[2] >> 4) & 0xFFFFFF) << 32 |
-                                          static_cast<uint64_t>((q[3] >> 4) & 0xFF) << 56);
+        m_gs.WriteRegister(gs::XYZF3, gsPackedXyzf(q));
         break;
     case 0xD: // XYZ3
-        m_gs.WriteRegister(gs::XYZ3,
-                           (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 | static_cast<uint64_t>(q[2]) << 32);
+        m_gs.WriteRegister(gs::XYZ3, gsPackedXyz(q));
         break;
     case 0xE: // A+D
         m_gs.WriteRegister(q[2] & 0xFF, Low64(q));
@@ -244,9 +233,52 @@ void gifUnit::RunProcess(int path, const uint32_t* quadwords, size_t count)
     }
 }
 
+void gifUnit::WrappedPackedVertices(const uint32_t* memory, uint32_t first, uint32_t vertices)
+{
+    // Around the end of data memory: a descriptor at a time.
+    for (uint32_t k = 0; k < vertices * 3; ++k)
+        WritePacked(k % 3 == 0 ? 0x2 : (k % 3 == 1 ? 0x1 : 0x4),
+                    memory + ((first + k) & (c_vuQuadwords - 1)) * 4);
+}
+
+[[gnu::always_inline]] inline void gifUnit::PackedVertices(const uint32_t* memory, uint32_t first,
+                                                            uint32_t vertices)
+{
+    if (first + vertices * 3 <= c_vuQuadwords)
+        m_gs.WritePackedVertices(memory + first * 4, vertices);
+    else
+        WrappedPackedVertices(memory, first, vertices);
+}
+
 void gifUnit::RunKick(const uint32_t* vuMemory, uint32_t address, uint32_t reported)
 {
     PathState& state = m_paths[c_path1];
+    const uint32_t start = address & (c_vuQuadwords - 1);
+    // A kick of one PACKED packet of ST, RGBAQ and XYZF2 vertices (a batch's) that ends within data memory,
+    // run as ReadTag and the loop below would run it.
+    {
+        const uint32_t* q = vuMemory + start * 4;
+        const uint64_t tag = Low64(q);
+        const uint64_t regs = High64(q);
+        const uint32_t nloop = static_cast<uint32_t>(tag & 0x7FFF);
+        constexpr uint64_t c_form = uint64_t{3} << 60 | uint64_t{1} << 15; // NREG 3, PACKED, EOP
+        if ((tag & (uint64_t{0xF} << 60 | uint64_t{3} << 58 | uint64_t{1} << 15)) == c_form &&
+            (regs & 0xFFF) == 0x412 && nloop != 0 && nloop * 3 < c_vuQuadwords)
+        {
+            ++m_tags;
+            if (((tag >> 46) & 1) != 0)
+                m_gs.WritePrim((tag >> 47) & 0x7FF);
+            PackedVertices(vuMemory, (start + 1) & (c_vuQuadwords - 1), nloop);
+            state.regs = regs;
+            state.left = 0;
+            state.nreg = 3;
+            state.reg = 0;
+            state.mode = c_packed;
+            state.eop = true;
+            state.open = false;
+            return;
+        }
+    }
     state = PathState{};
     state.open = true;
     uint32_t n = 0;
@@ -262,17 +294,12 @@ void gifUnit::RunKick(const uint32_t* vuMemory, uint32_t address, uint32_t repor
             const uint64_t regs = state.regs;
             const uint32_t run = left < c_vuQuadwords - n ? left : c_vuQuadwords - n;
             uint32_t k = 0;
-            // Vertices of ST, RGBAQ and XYZF2 (the batches' and fans' form) without the dispatch, whole
-            // ones from the first descriptor.
+            // Vertices of ST, RGBAQ and XYZF2 (the batches' and fans' form, here after another packet of the
+            // kick) handed to the synthesiser at once, whole ones from the first descriptor.
             if (nreg == 3 && (regs & 0xFFF) == 0x412 && reg == 0)
             {
-                for (; k + 3 <= run; k += 3)
-                {
-                    const uint32_t* q = vuMemory + ((address + n + k) & (c_vuQuadwords - 1)) * 4;
-                    WritePacked(0x2, q);
-                    WritePacked(0x1, vuMemory + ((address + n + k + 1) & (c_vuQuadwords - 1)) * 4);
-                    WritePacked(0x4, vuMemory + ((address + n + k + 2) & (c_vuQuadwords - 1)) * 4);
-                }
+                PackedVertices(vuMemory, (address + n) & (c_vuQuadwords - 1), run / 3);
+                k = run / 3 * 3;
             }
             for (; k < run; ++k)
             {

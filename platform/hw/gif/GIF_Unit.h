@@ -99,6 +99,10 @@ private:
     // One quadword of a PACKED run: the current descriptor's register, the next descriptor in turn; the
     // packet closes after its last end-of-packet quadword.
     void StepPacked(PathState& state, const uint32_t* q);
+    // The vertices of a PACKED run of ST, RGBAQ and XYZF2 from quadword first of memory (wrapping at
+    // 1,024): the synthesiser writes them at once unless they wrap.
+    void PackedVertices(const uint32_t* memory, uint32_t first, uint32_t vertices);
+    void WrappedPackedVertices(const uint32_t* memory, uint32_t first, uint32_t vertices);
 
     // On a line of their own: the caller reads them while a feed's thread writes what is around.
     alignas(64) gsSynthesizer& m_gs;

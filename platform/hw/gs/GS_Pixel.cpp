@@ -129,6 +129,15 @@ bool Bilinear(uint64_t tex1Bits, bool fst, float q)
 
 } // namespace
 
+bool gsPixelPipeline::FilterFollowsQ(uint64_t tex1Bits, bool fst)
+{
+    // As Bilinear: one filter either way, a fixed K or UV coordinates leave Q out of it.
+    const sceGsTex1 tex1 = gsRegisterImage<sceGsTex1>(tex1Bits);
+    const uint32_t mmin = static_cast<uint32_t>(tex1.MMIN);
+    const bool minified = mmin == 1 || mmin == 4 || mmin == 5;
+    return (tex1.MMAG != 0) != minified && tex1.LCM == 0 && !fst;
+}
+
 bool gsPixelPipeline::Filter(uint64_t tex1Bits, bool fst, float q)
 {
     sceGsTex1 tex1 = gsRegisterImage<sceGsTex1>(tex1Bits);
@@ -176,9 +185,19 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     }
     if (same)
     {
-        if (m_state.textured)
+        if (m_state.textured && m_filterFollowsQ)
         {
-            const bool bilinear = Filter(gs.Register(gs::TEX1_1 + context), m_state.fst, q);
+            // As Filter, where the magnitudes from which this TEX1's filter is known are known already.
+            const uint64_t tex1 = gs.Register(gs::TEX1_1 + context);
+            const double magnitude = std::fabs(static_cast<double>(q));
+            const bool known = m_lodKnown && m_lodTex1 == tex1;
+            bool bilinear = false;
+            if (known && magnitude >= m_lodAbove)
+                bilinear = m_filterMagnified;
+            else if (known && magnitude > 0.0 && magnitude <= m_lodBelow)
+                bilinear = !m_filterMagnified;
+            else
+                bilinear = Filter(tex1, m_state.fst, q);
             m_version += bilinear != m_state.texture.bilinear ? 1 : 0;
             m_state.texture.bilinear = bilinear;
         }
@@ -406,5 +425,7 @@ bool gsPixelPipeline::Decode(gsSynthesizer& gs, uint64_t attributes, float q)
                                            static_cast<int>(clamp.MINV), static_cast<int>(clamp.MAXV));
 
     t.bilinear = Filter(gs.Register(gs::TEX1_1 + context), s.fst, q);
+    m_filterFollowsQ = FilterFollowsQ(gs.Register(gs::TEX1_1 + context), s.fst);
+    m_filterMagnified = gsRegisterImage<sceGsTex1>(gs.Register(gs::TEX1_1 + context)).MMAG != 0;
     return true;
 }

@@ -462,6 +462,8 @@ private:
     bool Decode(gsSynthesizer& gs, uint64_t attributes, float q);
     // Whether the texture of a TEX1 value is filtered bilinearly at q (of the first vertex).
     bool Filter(uint64_t tex1Bits, bool fst, float q);
+    // False when Filter gives the same answer at every q.
+    static bool FilterFollowsQ(uint64_t tex1Bits, bool fst);
     // The tables of a frame or depth buffer, and of a texture layout and width (its base is added per
     // fetch).
     const gsBufferTables& BufferTables(uint32_t psm, uint32_t bp, uint32_t bw);
@@ -481,6 +483,10 @@ private:
     gsDrawingFence* m_fence = nullptr;
     Key m_key;
     uint64_t m_version = 0;
+    // Whether the decoded state's filter may change with the next primitive's Q (else Setup keeps it), and
+    // its magnified filter (the minified one the other).
+    bool m_filterFollowsQ = true;
+    bool m_filterMagnified = false;
     // The TEX1 value Filter last met and the magnitudes of Q from which its filter is known.
     bool m_lodKnown = false;
     uint64_t m_lodTex1 = 0;

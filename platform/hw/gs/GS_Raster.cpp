@@ -196,14 +196,15 @@ bool BoundTriangle(const gsPixelState& p, const gsVertex* v, Box& c)
 {
     int64_t xs[3], ys[3];
     WindowPositions(p, v, xs, ys);
-    if ((xs[1] - xs[0]) * (ys[2] - ys[0]) == (xs[2] - xs[0]) * (ys[1] - ys[0]))
-        return false;
-    // Divided by 16 rounding up and down as shifts (an arithmetic shift rounds down).
+    // Divided by 16 rounding up and down as shifts (an arithmetic shift rounds down). A box holding no
+    // pixel centre (most stars of a sky that draw none) is passed over before the area is worked out.
     c.rowFirst = std::max<int64_t>((std::min({ys[0], ys[1], ys[2]}) + 15) >> 4, p.scissorY0);
     c.rowLast = std::min<int64_t>(std::max({ys[0], ys[1], ys[2]}) >> 4, p.scissorY1);
     c.columnFirst = std::max<int64_t>((std::min({xs[0], xs[1], xs[2]}) + 15) >> 4, p.scissorX0);
     c.columnLast = std::min<int64_t>(std::max({xs[0], xs[1], xs[2]}) >> 4, p.scissorX1);
     if (c.rowFirst > c.rowLast || c.columnFirst > c.columnLast)
+        return false;
+    if ((xs[1] - xs[0]) * (ys[2] - ys[0]) == (xs[2] - xs[0]) * (ys[1] - ys[0]))
         return false;
     // A box of a few pixels (a star of a sky) is listed only when the triangle covers one of their
     // centres, by the edge rule of PrepareTriangle.

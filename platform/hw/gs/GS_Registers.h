@@ -309,3 +309,28 @@ inline T gsRegisterImage(uint64_t value)
     static_assert(sizeof(T) == 8, "a register image is 64 bits");
     return __builtin_bit_cast(T, value);
 }
+
+// The PACKED formats of the GIF's vertex descriptors: a quadword's four words to the register's value.
+// RGBAQ takes the Q of the last PACKED ST (its bits); XYZF2 and XYZF3 share a format, as do XYZ2 and XYZ3,
+// ADC (bit 111) picking the non-drawing one.
+inline uint64_t gsPackedRgbaq(const uint32_t* q, uint32_t qBits)
+{
+    return (q[0] & 0xFF) | (q[1] & 0xFF) << 8 | (q[2] & 0xFF) << 16 |
+           static_cast<uint64_t>(q[3] & 0xFF) << 24 | static_cast<uint64_t>(qBits) << 32;
+}
+
+inline uint64_t gsPackedXyzf(const uint32_t* q)
+{
+    return (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 | static_cast<uint64_t>((q[2] >> 4) & 0xFFFFFF) << 32 |
+           static_cast<uint64_t>((q[3] >> 4) & 0xFF) << 56;
+}
+
+inline uint64_t gsPackedXyz(const uint32_t* q)
+{
+    return (q[0] & 0xFFFF) | (q[1] & 0xFFFF) << 16 | static_cast<uint64_t>(q[2]) << 32;
+}
+
+inline bool gsPackedAdc(const uint32_t* q)
+{
+    return (q[3] & 0x8000) != 0;
+}

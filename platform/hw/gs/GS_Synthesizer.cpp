@@ -15,7 +15,7 @@
 namespace
 {
 
-[[maybe_unused]] float FloatBits(uint32_t bits)
+float FloatBits(uint32_t bits)
 {
     return __builtin_bit_cast(float, bits);
 }
@@ -227,12 +227,6 @@ void gsSynthesizer::WriteRegister(uint32_t address, uint64_t value)
     }
 }
 
-void gsSynthesizer::SetPrim(uint64_t value)
-{
-    m_primType = static_cast<uint8_t>(value & 7);
-    m_queued = 0;
-}
-
 void gsSynthesizer::Decode(const Kicked& kicked, gsVertex& v)
 {
     // The attributes are decoded from whole register values, and the vertex written as two halves of 16
@@ -241,19 +235,27 @@ void gsSynthesizer::Decode(const Kicked& kicked, gsVertex& v)
     const uint64_t xyz = kicked.xyz;
     const uint64_t position = (kicked.uv & c_hasFog) != 0 ? xyz & 0x00FFFFFFFFFFFFFFull : xyz;   // x, y, z
     const uint64_t colour = (kicked.uv >> c_fogShift & 0xFF) | (kicked.rgbaq & 0xFFFFFFFF) << 8; // fog, r-a
-    const uint64_t qs = kicked.rgbaq >> 32 | kicked.st << 32;
-    const uint64_t tuv = kicked.st >> 32 | (kicked.uv & 0x3FFF) << 32 | (kicked.uv >> 16 & 0x3FFF) << 48;
 #if defined(__SSE2__)
     static_assert(sizeof(gsVertex) == 32 && offsetof(gsVertex, z) == 4 && offsetof(gsVertex, fog) == 8 &&
                       offsetof(gsVertex, a) == 12 && offsetof(gsVertex, q) == 16 &&
                       offsetof(gsVertex, s) == 20 && offsetof(gsVertex, t) == 24 &&
                       offsetof(gsVertex, u) == 28 && offsetof(gsVertex, v) == 30,
                   "the vertex's fields where its words put them");
+    static_assert(sizeof(Kicked) == 32 && offsetof(Kicked, rgbaq) == 8 && offsetof(Kicked, st) == 16 &&
+                      offsetof(Kicked, uv) == 24,
+                  "the kicked words in the order the vertex's second half takes them");
     auto* halves = reinterpret_cast<__m128i*>(&v);
     _mm_storeu_si128(halves,
                      _mm_set_epi64x(static_cast<long long>(colour), static_cast<long long>(position)));
-    _mm_storeu_si128(halves + 1, _mm_set_epi64x(static_cast<long long>(tuv), static_cast<long long>(qs)));
+    // Q, S, T and U and V, the words from RGBAQ's high half to UV's low half moved down whole, U and V
+    // less their high bits.
+    const auto* words = reinterpret_cast<const __m128i*>(&kicked);
+    const __m128i qstuv = _mm_or_si128(_mm_srli_si128(_mm_loadu_si128(words), 12),
+                                       _mm_slli_si128(_mm_loadu_si128(words + 1), 4));
+    _mm_storeu_si128(halves + 1, _mm_and_si128(qstuv, _mm_set_epi32(0x3FFF3FFF, -1, -1, -1)));
 #else
+    const uint64_t qs = kicked.rgbaq >> 32 | kicked.st << 32;
+    const uint64_t tuv = kicked.st >> 32 | (kicked.uv & 0x3FFF) << 32 | (kicked.uv >> 16 & 0x3FFF) << 48;
     v.x = static_cast<uint16_t>(position);
     v.y = static_cast<uint16_t>(position >> 16);
     v.z = static_cast<uint32_t>(position >> 32);
@@ -270,13 +272,8 @@ void gsSynthesizer::Decode(const Kicked& kicked, gsVertex& v)
 #endif
 }
 
-void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
+void gsSynthesizer::QueueKicked(bool draw)
 {
-    if (hasFog)
-        m_fog = static_cast<uint8_t>(xyz >> 56);
-    m_kicked[m_queued++] = {xyz, m_rgbaq, m_st,
-                            (m_uv & 0xFFFFFFFF) | uint64_t{m_fog} << c_fogShift | (hasFog ? c_hasFog : 0)};
-
     // Strips and fans keep the vertices the next primitive shares; a non-drawing kick (XYZ3) still
     // moves the queue on.
     switch (m_primType)
@@ -335,6 +332,72 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
     default: // type 7 is reserved: vertices are dropped
         m_queued = 0;
         break;
+    }
+}
+
+void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
+{
+    if (hasFog)
+        m_fog = static_cast<uint8_t>(xyz >> 56);
+    m_kicked[m_queued++] = {xyz, m_rgbaq, m_st,
+                            (m_uv & 0xFFFFFFFF) | uint64_t{m_fog} << c_fogShift | (hasFog ? c_hasFog : 0)};
+    QueueKicked(draw);
+}
+
+void gsSynthesizer::WritePackedVertices(const uint32_t* q, uint32_t vertices)
+{
+    if (m_recorder != nullptr)
+    {
+        for (; vertices > 0; --vertices, q += 12)
+        {
+            SetPackedQ(FloatBits(q[2]));
+            WriteSt(q[0] | static_cast<uint64_t>(q[1]) << 32);
+            WriteRgbaq(gsPackedRgbaq(q + 4, q[2]));
+            const bool adc = gsPackedAdc(q + 8);
+            WriteXyz(adc ? gs::XYZF3 : gs::XYZF2, gsPackedXyzf(q + 8), true, !adc);
+        }
+        return;
+    }
+    // Each vertex's registers and queued words from its three quadwords at once; only the drawing hook,
+    // which Emit calls, could see them between.
+#if defined(__SSE2__)
+    const __m128i lowBytes = _mm_set1_epi32(0xFF);
+    const __m128i depth = _mm_set_epi32(0, 0xFFFFFF, 0, 0);
+    const __m128i fog = _mm_set_epi32(0xFF, 0, 0, 0);
+#endif
+    for (; vertices > 0; --vertices, q += 12)
+    {
+        const uint64_t st = q[0] | static_cast<uint64_t>(q[1]) << 32;
+        const bool adc = gsPackedAdc(q + 8);
+#if defined(__SSE2__)
+        // As gsPackedRgbaq: the words' low bytes packed without saturating, then ST's Q.
+        const __m128i stq = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i bytes =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 4)), lowBytes);
+        const __m128i halves = _mm_packs_epi32(bytes, bytes);
+        const __m128i rgbaqLanes =
+            _mm_unpacklo_epi32(_mm_packus_epi16(halves, halves), _mm_shuffle_epi32(stq, 2));
+        // As gsPackedXyzf: X and Y from the low halves of words 0 and 1, Z and F from words 2 and 3 less
+        // their fractions, F's byte moved down beside Z's 24 bits.
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8));
+        const __m128i whole = _mm_srli_epi32(words, 4);
+        const __m128i zf =
+            _mm_or_si128(_mm_and_si128(whole, depth), _mm_srli_epi64(_mm_and_si128(whole, fog), 8));
+        const __m128i xyzLanes =
+            _mm_unpacklo_epi32(_mm_shufflelo_epi16(words, _MM_SHUFFLE(3, 3, 2, 0)), _mm_shuffle_epi32(zf, 2));
+        const uint64_t rgbaq = static_cast<uint64_t>(_mm_cvtsi128_si64(rgbaqLanes));
+        const uint64_t xyz = static_cast<uint64_t>(_mm_cvtsi128_si64(xyzLanes));
+#else
+        const uint64_t rgbaq = gsPackedRgbaq(q + 4, q[2]);
+        const uint64_t xyz = gsPackedXyzf(q + 8);
+#endif
+        m_packedQ = FloatBits(q[2]);
+        m_registers[gs::RGBAQ] = m_rgbaq = rgbaq;
+        m_registers[gs::ST] = m_st = st;
+        m_registers[gs::XYZF2 | (q[11] >> 12 & 8)] = xyz; // XYZF3 (0x0C) where ADC (bit 15) is set
+        m_fog = static_cast<uint8_t>(xyz >> 56);
+        m_kicked[m_queued++] = {xyz, rgbaq, st, (m_uv & 0xFFFFFFFF) | (xyz >> 56) << c_fogShift | c_hasFog};
+        QueueKicked(!adc);
     }
 }
 

@@ -61,6 +61,15 @@ public:
         Write(address, value);
         Kick(value, fog, draw);
     }
+    // PRIM as WriteRegister writes it, without its dispatch.
+    void WritePrim(uint64_t value)
+    {
+        Write(gs::PRIM, value);
+        SetPrim(value);
+    }
+    // The GIF's PACKED vertices of ST, RGBAQ and XYZF2 (three quadwords each, in a row), each written as
+    // SetPackedQ, WriteSt, WriteRgbaq and WriteXyz write it (XYZF3 where ADC is set).
+    void WritePackedVertices(const uint32_t* quadwords, uint32_t vertices);
 
     // PACKED ST leaves its Q here for the next PACKED RGBAQ.
     void SetPackedQ(float q)
@@ -130,8 +139,14 @@ private:
     }
     void Record(uint32_t address, uint64_t value);
     void RecordPackedQ(float q);
-    void SetPrim(uint64_t value);
+    void SetPrim(uint64_t value)
+    {
+        m_primType = static_cast<uint8_t>(value & 7);
+        m_queued = 0;
+    }
     void Kick(uint64_t xyz, bool hasFog, bool draw);
+    // The kicked vertex just queued: a primitive drawn or the queue moved on by the primitive type.
+    [[gnu::always_inline]] inline void QueueKicked(bool draw);
     // A kicked vertex as the registers held it. Most kicks of a clipped batch draw nothing, so a vertex is
     // decoded into m_primitive only when a primitive is drawn with it or the state is saved. Four whole
     // words, written and copied as such (a copy reading narrower stores back would wait for them): UV's

@@ -1,5 +1,7 @@
 #include "platform/hw/gif/GIF_Unit.h"
 
+#include "platform/hw/gs/GS_Privileged.h"
+#include "platform/hw/gs/GS_Recording.h"
 #include "platform/hw/gs/GS_Report.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
 
@@ -7,7 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -199,6 +208,128 @@ TEST_F(gifUnitTest, XgkickReadsDataMemoryWrappingAtItsEnd)
     m_gif->Kick(vuMemory.data(), 5);
     EXPECT_EQ(gsReportCount(), 1u);
     EXPECT_FALSE(m_gif->PacketOpen(gifUnit::c_path1));
+}
+
+// A synthesiser of its own fed through a GIF, recording what reaches it when asked.
+struct Fed
+{
+    Fed() { gs.SetDrawHook(&hook); }
+
+    std::unique_ptr<gsLocalMemory> memory = std::make_unique<gsLocalMemory>();
+    gsSynthesizer gs{*memory, nullptr};
+    gsPrivileged privileged{&gs};
+    gifUnit gif{gs};
+    gsTest::RecordingHook hook;
+};
+
+bool SameVertex(const gsVertex& a, const gsVertex& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.fog == b.fog && a.r == b.r && a.g == b.g &&
+           a.b == b.b && a.a == b.a &&
+           __builtin_bit_cast(uint32_t, a.q) == __builtin_bit_cast(uint32_t, b.q) &&
+           __builtin_bit_cast(uint32_t, a.s) == __builtin_bit_cast(uint32_t, b.s) &&
+           __builtin_bit_cast(uint32_t, a.t) == __builtin_bit_cast(uint32_t, b.t) && a.u == b.u && a.v == b.v;
+}
+
+TEST_F(gifUnitTest, KickedVerticesLeaveWhatEachDescriptorWrittenInTurnLeaves)
+{
+    // Packets of ST, RGBAQ and XYZF2 vertices of random words (every bit the formats keep or drop), ADC
+    // set at random, kicked from VU1 data memory and sent through path 2, which writes each descriptor in
+    // turn: the same primitives, the same state after each, and, recorded, the same recording. One packet
+    // per kick where it fits before the end of data memory or wraps it, or after another in the kick.
+    struct Packet
+    {
+        uint32_t vertices;
+        uint32_t prim; // with PRE
+        uint32_t at;   // quadword of data memory
+        bool afterAnother;
+    };
+    const Packet packets[] = {
+        {3, gs::TRIANGLE_FAN | 0x18, 100, false},
+        {3, gs::TRIANGLE_FAN | 0x18, 200, false},
+        {7, gs::TRIANGLE_STRIP | 0x58, 10, false},
+        {6, gs::TRIANGLE | 0x10, 1015, false},
+        {4, gs::LINE_STRIP, 1020, true},
+        {5, gs::TRIANGLE_FAN | 0x18, 300, true},
+        {2, gs::SPRITE, 0, false},
+        {1, gs::POINT, 1023, false},
+    };
+    for (const bool recording : {false, true})
+    {
+        SCOPED_TRACE(recording ? "recorded" : "not recorded");
+        std::mt19937 random(11);
+        Fed kicked, sent;
+        gsRecorder kickedRecorder, sentRecorder;
+        char kickedPath[] = "/tmp/orv-gifrec-XXXXXX", sentPath[] = "/tmp/orv-gifrec-XXXXXX";
+        if (recording)
+        {
+            close(mkstemp(kickedPath));
+            close(mkstemp(sentPath));
+            kickedRecorder.Arm(kickedPath, 0, 1, kicked.gs, kicked.privileged);
+            sentRecorder.Arm(sentPath, 0, 1, sent.gs, sent.privileged);
+            kickedRecorder.VerticalBlank(0);
+            sentRecorder.VerticalBlank(0);
+        }
+        for (const Packet& packet : packets)
+        {
+            SCOPED_TRACE(testing::Message() << packet.vertices << " vertices at quadword " << packet.at);
+            std::vector<uint32_t> words = Tag(packet.vertices, true, 0, 3, 0x412, packet.prim, true);
+            for (uint32_t i = 0; i < packet.vertices * 12; ++i)
+                words.push_back(static_cast<uint32_t>(random()));
+            for (uint32_t v = 0; v < packet.vertices; ++v)
+                words[4 + v * 12 + 11] =
+                    (words[4 + v * 12 + 11] & ~0x8000u) | (random() % 3 == 0 ? 0x8000u : 0);
+            if (packet.afterAnother)
+                words = Cat({Tag(1, false, 0, 1, 0xE), {1, 0, gs::UV, 0}, words});
+            std::vector<uint32_t> vuMemory(1024 * 4, 0xFFFFFFFFu);
+            for (size_t i = 0; i < words.size(); ++i)
+                vuMemory[(packet.at * 4 + i) & 4095] = words[i];
+            kicked.gif.Kick(vuMemory.data(), packet.at);
+            sent.gif.Process(gifUnit::c_path2, words.data(), words.size() / 4);
+
+            ASSERT_EQ(kicked.hook.m_primitives.size(), sent.hook.m_primitives.size());
+            for (size_t p = 0; p < sent.hook.m_primitives.size(); ++p)
+            {
+                const gsPrimitive& a = kicked.hook.m_primitives[p];
+                const gsPrimitive& b = sent.hook.m_primitives[p];
+                EXPECT_TRUE(a.kind == b.kind && a.vertexCount == b.vertexCount &&
+                            a.attributes == b.attributes)
+                    << "primitive " << p;
+                for (int v = 0; v < b.vertexCount; ++v)
+                    EXPECT_TRUE(SameVertex(a.vertices[v], b.vertices[v]))
+                        << "primitive " << p << " vertex " << v;
+            }
+            auto a = std::make_unique<gsSynthesizerState>();
+            auto b = std::make_unique<gsSynthesizerState>();
+            kicked.gs.SaveState(*a);
+            sent.gs.SaveState(*b);
+            EXPECT_EQ(std::memcmp(a->registers, b->registers, sizeof(a->registers)), 0);
+            EXPECT_EQ(__builtin_bit_cast(uint32_t, a->packedQ), __builtin_bit_cast(uint32_t, b->packedQ));
+            EXPECT_TRUE(a->rgbaq == b->rgbaq && a->st == b->st && a->uv == b->uv && a->fog == b->fog);
+            EXPECT_TRUE(a->primType == b->primType && a->queued == b->queued);
+            for (int v = 0; v < 3; ++v)
+                EXPECT_TRUE(SameVertex(a->queue[v], b->queue[v])) << "queued vertex " << v;
+            EXPECT_FALSE(kicked.gif.PacketOpen(gifUnit::c_path1));
+            EXPECT_EQ(kicked.gif.Tags(), sent.gif.Tags());
+        }
+        if (recording)
+        {
+            kickedRecorder.VerticalBlank(1);
+            sentRecorder.VerticalBlank(1);
+            const auto read = [](const char* path)
+            {
+                std::ifstream in(path, std::ios::binary);
+                return std::vector<char>(std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>());
+            };
+            const std::vector<char> kickedBytes = read(kickedPath);
+            EXPECT_GT(kickedBytes.size(), 1000u);
+            EXPECT_TRUE(kickedBytes == read(sentPath));
+            unlink(kickedPath);
+            unlink(sentPath);
+        }
+    }
+    EXPECT_EQ(gsReportCount(), 0u) << gsLastReport();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace
@@ -466,6 +467,29 @@ TEST_F(gsPixelPipelineTest, TheFilterChangesWhereTheLevelOfDetailReachesZero)
             EXPECT_EQ(Pixel(0, 0) & 0xFFFF, c.expected)
                 << "TEX1 " << std::hex << c.tex1 << std::dec << " Q " << c.q << " after Q " << before;
         }
+}
+
+// A state kept from one primitive to the next takes each one's filter as a state decoded for it alone
+// would, on either side of the level of detail's zero and at Q of 0, -0, a denormal and infinity.
+TEST_F(gsPixelPipelineTest, AKeptStateTakesTheFilterOfEachQAsADecodedOneWould)
+{
+    TwoByTwoTexture();
+    constexpr uint64_t c_textured = gs::POINT | 0x10; // TME, STQ
+    const float qs[] = {4.0f, 3.0f, 2.0f, std::nextafter(2.0f, 0.0f), 1.5f, 0.0f, -0.0f, 1e-45f, -3.0f,
+                        std::numeric_limits<float>::infinity(), 0.5f, 4.0f};
+    for (const uint64_t tex1 : {uint64_t{1} << 6 | uint64_t{16} << 32, uint64_t{1} << 5 | uint64_t{2} << 6})
+    {
+        Reg(gs::TEX1_1, tex1);
+        gsPixelPipeline kept;
+        for (const float q : qs)
+        {
+            gsPixelPipeline decoded;
+            ASSERT_TRUE(kept.Setup(*m_gs, c_textured, q));
+            ASSERT_TRUE(decoded.Setup(*m_gs, c_textured, q));
+            EXPECT_EQ(kept.State().texture.bilinear, decoded.State().texture.bilinear)
+                << "TEX1 " << std::hex << tex1 << std::dec << " Q " << q;
+        }
+    }
 }
 
 TEST_F(gsPixelPipelineTest, PaletteLookups)

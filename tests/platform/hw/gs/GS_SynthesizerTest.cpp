@@ -145,6 +145,31 @@ TEST_F(gsSynthesizerTest, WaitingVerticesKeepTheirKicksAttributesThroughASavedSt
     EXPECT_EQ(second[2].q, 1.0f);
 }
 
+// A vertex takes 14 bits of each of UV's coordinates, whatever the register's other bits hold, drawn or
+// waiting in a saved state.
+TEST_F(gsSynthesizerTest, KickedVerticesKeepFourteenBitsOfEachUvCoordinate)
+{
+    m_gs->WriteRegister(gs::PRIM, gs::LINE);
+    m_gs->WriteRegister(gs::ST, 0x4040000040000000ull); // S 2, T 3
+    m_gs->WriteRegister(gs::UV, 0xFFFFFFFFull << 32 | 0xD234ull << 16 | 0xFABCu);
+    Vertex(1);
+    Vertex(2);
+    m_gs->WriteRegister(gs::UV, 0x8001ull << 16 | 0x4002u);
+    Vertex(3, false);
+    ASSERT_EQ(m_hook.m_primitives.size(), 1u);
+    const gsVertex& drawn = m_hook.m_primitives[0].vertices[1];
+    EXPECT_EQ(drawn.u, 0x3ABC);
+    EXPECT_EQ(drawn.v, 0x1234);
+    EXPECT_EQ(drawn.s, 2.0f);
+    EXPECT_EQ(drawn.t, 3.0f);
+    gsSynthesizerState state;
+    m_gs->SaveState(state);
+    EXPECT_EQ(state.queued, 1);
+    EXPECT_EQ(state.queue[0].u, 0x0002);
+    EXPECT_EQ(state.queue[0].v, 0x0001);
+    EXPECT_EQ(state.queue[0].t, 3.0f);
+}
+
 TEST_F(gsSynthesizerTest, AttributesComeFromPrmodeWhenPrmodecontSaysSo)
 {
     m_gs->WriteRegister(gs::PRMODE, 0x48); // IIP, ABE
