@@ -265,16 +265,9 @@ void gifUnit::RunKick(const uint32_t* vuMemory, uint32_t address, uint32_t repor
         if ((tag & (uint64_t{0xF} << 60 | uint64_t{3} << 58 | uint64_t{1} << 15)) == c_form &&
             (regs & 0xFFF) == 0x412 && nloop != 0 && nloop * 3 < c_vuQuadwords)
         {
-            ++m_tags;
-            if (((tag >> 46) & 1) != 0)
-                m_gs.WritePrim((tag >> 47) & 0x7FF);
+            ReadTag(state, q);
             PackedVertices(vuMemory, (start + 1) & (c_vuQuadwords - 1), nloop);
-            state.regs = regs;
             state.left = 0;
-            state.nreg = 3;
-            state.reg = 0;
-            state.mode = c_packed;
-            state.eop = true;
             state.open = false;
             return;
         }

@@ -140,29 +140,24 @@ bool gsPixelPipeline::FilterFollowsQ(uint64_t tex1Bits, bool fst)
 
 bool gsPixelPipeline::Filter(uint64_t tex1Bits, bool fst, float q)
 {
-    sceGsTex1 tex1 = gsRegisterImage<sceGsTex1>(tex1Bits);
-    const uint32_t mmin = static_cast<uint32_t>(tex1.MMIN);
-    const bool magnified = tex1.MMAG != 0;
-    const bool minified = mmin == 1 || mmin == 4 || mmin == 5;
     const double magnitude = std::fabs(static_cast<double>(q));
-    if (magnified == minified || tex1.LCM != 0 || fst || !(magnitude > 0.0))
+    if (!FilterFollowsQ(tex1Bits, fst) || !(magnitude > 0.0))
         return Bilinear(tex1Bits, fst, q);
     // The level of detail -log2 |q| 2^L + K is at or below 0 from |q| = 2^(K / 2^L) up: a magnitude
     // well away from there is decided without the logarithm, one near it as Bilinear decides.
     if (!m_lodKnown || m_lodTex1 != tex1Bits)
     {
+        const sceGsTex1 tex1 = gsRegisterImage<sceGsTex1>(tex1Bits);
         const double k = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(tex1.K) << 20) >> 20) / 16.0;
         const double threshold = std::exp2(k / static_cast<double>(1u << tex1.L));
         m_lodAbove = threshold * (1.0 + 0x1p-20);
         m_lodBelow = threshold * (1.0 - 0x1p-20);
+        m_lodMagnified = tex1.MMAG != 0;
         m_lodTex1 = tex1Bits;
         m_lodKnown = true;
     }
-    if (magnitude >= m_lodAbove)
-        return magnified;
-    if (magnitude <= m_lodBelow)
-        return minified;
-    return Bilinear(tex1Bits, fst, q);
+    bool bilinear = false;
+    return KnownFilter(tex1Bits, magnitude, bilinear) ? bilinear : Bilinear(tex1Bits, fst, q);
 }
 
 bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
@@ -187,16 +182,9 @@ bool gsPixelPipeline::Setup(gsSynthesizer& gs, uint64_t attributes, float q)
     {
         if (m_state.textured && m_filterFollowsQ)
         {
-            // As Filter, where the magnitudes from which this TEX1's filter is known are known already.
             const uint64_t tex1 = gs.Register(gs::TEX1_1 + context);
-            const double magnitude = std::fabs(static_cast<double>(q));
-            const bool known = m_lodKnown && m_lodTex1 == tex1;
             bool bilinear = false;
-            if (known && magnitude >= m_lodAbove)
-                bilinear = m_filterMagnified;
-            else if (known && magnitude > 0.0 && magnitude <= m_lodBelow)
-                bilinear = !m_filterMagnified;
-            else
+            if (!KnownFilter(tex1, std::fabs(static_cast<double>(q)), bilinear))
                 bilinear = Filter(tex1, m_state.fst, q);
             m_version += bilinear != m_state.texture.bilinear ? 1 : 0;
             m_state.texture.bilinear = bilinear;
@@ -426,6 +414,5 @@ bool gsPixelPipeline::Decode(gsSynthesizer& gs, uint64_t attributes, float q)
 
     t.bilinear = Filter(gs.Register(gs::TEX1_1 + context), s.fst, q);
     m_filterFollowsQ = FilterFollowsQ(gs.Register(gs::TEX1_1 + context), s.fst);
-    m_filterMagnified = gsRegisterImage<sceGsTex1>(gs.Register(gs::TEX1_1 + context)).MMAG != 0;
     return true;
 }

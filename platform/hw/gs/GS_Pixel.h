@@ -464,6 +464,20 @@ private:
     bool Filter(uint64_t tex1Bits, bool fst, float q);
     // False when Filter gives the same answer at every q.
     static bool FilterFollowsQ(uint64_t tex1Bits, bool fst);
+    // Filter's answer for the TEX1 value whose thresholds it worked out last, at a magnitude of Q away from
+    // them, in bilinear; false (bilinear untouched) when the thresholds do not decide it.
+    bool KnownFilter(uint64_t tex1Bits, double magnitude, bool& bilinear) const
+    {
+        if (!m_lodKnown || m_lodTex1 != tex1Bits)
+            return false;
+        if (magnitude >= m_lodAbove)
+            bilinear = m_lodMagnified;
+        else if (magnitude > 0.0 && magnitude <= m_lodBelow)
+            bilinear = !m_lodMagnified;
+        else
+            return false;
+        return true;
+    }
     // The tables of a frame or depth buffer, and of a texture layout and width (its base is added per
     // fetch).
     const gsBufferTables& BufferTables(uint32_t psm, uint32_t bp, uint32_t bw);
@@ -483,12 +497,12 @@ private:
     gsDrawingFence* m_fence = nullptr;
     Key m_key;
     uint64_t m_version = 0;
-    // Whether the decoded state's filter may change with the next primitive's Q (else Setup keeps it), and
-    // its magnified filter (the minified one the other).
+    // Whether the decoded state's filter may change with the next primitive's Q (else Setup keeps it).
     bool m_filterFollowsQ = true;
-    bool m_filterMagnified = false;
-    // The TEX1 value Filter last met and the magnitudes of Q from which its filter is known.
+    // The TEX1 value Filter last met whose filter follows Q, the magnitudes of Q from which its filter is
+    // known, and its magnified filter (the minified one the other).
     bool m_lodKnown = false;
+    bool m_lodMagnified = false;
     uint64_t m_lodTex1 = 0;
     double m_lodAbove = 0.0, m_lodBelow = 0.0;
 };

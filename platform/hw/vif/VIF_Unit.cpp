@@ -134,6 +134,11 @@ void vifUnit::Finish()
     }
 }
 
+uint32_t vifUnit::UnpackAddress(uint32_t immediate) const
+{
+    return (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
+}
+
 void vifUnit::Begin(uint32_t code, uint32_t position)
 {
     Count(code);
@@ -241,7 +246,7 @@ void vifUnit::Begin(uint32_t code, uint32_t position)
     m_upFormat = vn << 2 | vl;
     m_upMasked = (command & 0x10) != 0;
     m_upUnsigned = (immediate & 0x4000) != 0;
-    m_upAddress = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
+    m_upAddress = UnpackAddress(immediate);
     m_upElements = num == 0 ? 256 : num;
     m_upIndex = 0;
     m_upElementBytes = vl == 3 ? 2 : (vn + 1) * (4u >> vl);
@@ -720,7 +725,7 @@ size_t vifUnit::UnpackRun(uint32_t* memory, uint32_t step, const uint32_t* words
     if (step == 0 || dataWords >= count)
         return 0;
     const uint32_t immediate = code & 0xFFFF;
-    const uint32_t address = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
+    const uint32_t address = UnpackAddress(immediate);
     StoreRun<c_vn, c_vl>(memory, reinterpret_cast<const uint8_t*>(words + 1), elements, address, step,
                          (immediate & 0x4000) != 0);
     return dataWords + 1;
@@ -836,7 +841,7 @@ size_t vifUnit::UnpackWhole(const uint32_t* words, size_t count)
     Count(code);
     // The decoder's state of a code in progress is Begin's to set: none is.
     const auto* source = reinterpret_cast<const uint8_t*>(words + 1);
-    const uint32_t address = (immediate & 0x3FF) + ((immediate & 0x8000) != 0 ? m_vu.Top() : 0);
+    const uint32_t address = UnpackAddress(immediate);
     const bool isUnsigned = (immediate & 0x4000) != 0;
     const bool masked = (code & 0x10000000u) != 0;
     if (step != 0 && !masked)

@@ -114,6 +114,8 @@ private:
     void UnpackElements(const uint8_t* source, uint32_t elements, uint32_t index, uint32_t address,
                         bool isUnsigned, bool masked);
     void UnpackOne(const uint8_t* source);
+    // An UNPACK's first quadword: its immediate's address, from TOP with FLG.
+    [[gnu::always_inline]] inline uint32_t UnpackAddress(uint32_t immediate) const;
     // UnpackElements of the format (VN << 2 | VL).
     void UnpackFormat(uint32_t format, const uint8_t* source, uint32_t elements, uint32_t index,
                       uint32_t address, bool isUnsigned, bool masked);
