@@ -808,7 +808,9 @@ struct alignas(64) ThreadFlag
 struct Queue
 {
     Command ring[c_ringSize];
-    gsVertex vertices[c_ringSize][3]; // of the triangles the drawing threads set up
+    // Of the triangles the drawing threads set up: three vertices in two lines of their own, so that a
+    // thread reading a slot's takes no line of the next slot, which the feeding thread is about to write.
+    alignas(128) gsVertex vertices[c_ringSize][4];
     BandList bands[c_bands];
     BandWord pending[c_bandWords]; // bands with commands listed since they were last taken
     uint32_t tables[c_tables][c_tableEntries];

@@ -272,6 +272,20 @@ void gsSynthesizer::Decode(const Kicked& kicked, gsVertex& v)
 #endif
 }
 
+void gsSynthesizer::StoreKicked(int slot, uint64_t xyz, uint64_t rgbaq, uint64_t st, uint64_t uv)
+{
+#if defined(__SSE2__)
+    // Two halves of 16 bytes, as the queue's moves and Decode read them: a load no single store holds
+    // would wait until every older store has reached the cache (the drawing queue's, whose lines the
+    // drawing threads hold, among them).
+    auto* halves = reinterpret_cast<__m128i*>(&m_kicked[slot]);
+    _mm_storeu_si128(halves, _mm_set_epi64x(static_cast<long long>(rgbaq), static_cast<long long>(xyz)));
+    _mm_storeu_si128(halves + 1, _mm_set_epi64x(static_cast<long long>(uv), static_cast<long long>(st)));
+#else
+    m_kicked[slot] = {xyz, rgbaq, st, uv};
+#endif
+}
+
 void gsSynthesizer::QueueKicked(bool draw)
 {
     // Strips and fans keep the vertices the next primitive shares; a non-drawing kick (XYZ3) still
@@ -339,8 +353,8 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
 {
     if (hasFog)
         m_fog = static_cast<uint8_t>(xyz >> 56);
-    m_kicked[m_queued++] = {xyz, m_rgbaq, m_st,
-                            (m_uv & 0xFFFFFFFF) | uint64_t{m_fog} << c_fogShift | (hasFog ? c_hasFog : 0)};
+    StoreKicked(m_queued++, xyz, m_rgbaq, m_st,
+                (m_uv & 0xFFFFFFFF) | uint64_t{m_fog} << c_fogShift | (hasFog ? c_hasFog : 0));
     QueueKicked(draw);
 }
 
@@ -396,7 +410,7 @@ void gsSynthesizer::WritePackedVertices(const uint32_t* q, uint32_t vertices)
         m_registers[gs::ST] = m_st = st;
         m_registers[gs::XYZF2 | (q[11] >> 12 & 8)] = xyz; // XYZF3 (0x0C) where ADC (bit 15) is set
         m_fog = static_cast<uint8_t>(xyz >> 56);
-        m_kicked[m_queued++] = {xyz, rgbaq, st, (m_uv & 0xFFFFFFFF) | (xyz >> 56) << c_fogShift | c_hasFog};
+        StoreKicked(m_queued++, xyz, rgbaq, st, (m_uv & 0xFFFFFFFF) | (xyz >> 56) << c_fogShift | c_hasFog);
         QueueKicked(!adc);
     }
 }

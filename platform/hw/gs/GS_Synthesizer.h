@@ -161,6 +161,9 @@ private:
     static constexpr uint64_t c_hasFog = uint64_t{1} << 40;
     static constexpr uint64_t c_decoded = uint64_t{1} << 41;
     static void Decode(const Kicked& kicked, gsVertex& v);
+    // Queue slot slot's words, written as its readers load them.
+    [[gnu::always_inline]] inline void StoreKicked(int slot, uint64_t xyz, uint64_t rgbaq, uint64_t st,
+                                                   uint64_t uv);
     // Slot to of the queue takes slot from's vertex.
     void MoveQueued(int to, int from)
     {
