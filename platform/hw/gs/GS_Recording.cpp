@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 using namespace gsRecordFormat;
@@ -35,6 +36,11 @@ float ReadFloat(const uint8_t* p)
 {
     return __builtin_bit_cast(float, Read32(p));
 }
+
+// A 'Q' record's field and the three 'R' records after it.
+constexpr ptrdiff_t c_vertexBytes = 4 + 3 * 10;
+static_assert((gs::XYZ2 & 0x76) == gs::XYZF2 && (gs::XYZF3 & 0x76) == gs::XYZF2 && (gs::XYZ3 & 0x76) == gs::XYZF2,
+              "the XYZ registers differ in bits 0 and 3 alone");
 
 // The fields of each record after its kind byte; 0 for a kind that has none of fixed size.
 size_t FixedBytes(uint8_t kind)
@@ -471,6 +477,14 @@ void gsRecording::PlayFrame(int frame, gsSynthesizer& gs, gsPrivileged* privileg
             break;
         }
         case 'Q':
+            // Most often a PACKED vertex: Q, then ST, RGBAQ and an XYZ register, written at once.
+            if (end - p >= c_vertexBytes && p[4] == 'R' && (p[5] & 0x7F) == gs::ST && p[14] == 'R' &&
+                (p[15] & 0x7F) == gs::RGBAQ && p[24] == 'R' && (p[25] & 0x76) == gs::XYZF2)
+            {
+                gs.WriteVertex(ReadFloat(p), Read64(p + 6), Read64(p + 16), p[25] & 0x7F, Read64(p + 26));
+                p += c_vertexBytes;
+                break;
+            }
             gs.SetPackedQ(ReadFloat(p));
             p += 4;
             break;
