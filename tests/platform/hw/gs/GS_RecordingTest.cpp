@@ -193,6 +193,142 @@ TEST(gsRecorderTest, ClosingARecordingBeforeItsLastFrameKeepsTheFramesWritten)
     EXPECT_EQ(replay.privileged.Register(gsPrivileged::c_DISPFB1), 0x1234u);
 }
 
+bool SameVertex(const gsVertex& a, const gsVertex& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.fog == b.fog && a.r == b.r && a.g == b.g &&
+           a.b == b.b && a.a == b.a && std::memcmp(&a.q, &b.q, 4) == 0 && std::memcmp(&a.s, &b.s, 4) == 0 &&
+           std::memcmp(&a.t, &b.t, 4) == 0 && a.u == b.u && a.v == b.v;
+}
+
+// PACKED vertices replayed a group of Q, ST, RGBAQ and XYZ at a time draw and leave what their records
+// written one by one do: each XYZ register, groups broken by other records, a group cut by the frame's end,
+// and a replay recorded again replaying as the first.
+TEST(gsRecorderTest, ReplayedPackedVerticesDrawAndLeaveWhatTheirRecordsWrittenInTurnDo)
+{
+    char path[] = "/tmp/orv-gsrec-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Model source(1);
+    gsTest::RecordingHook drawn;
+    source.gs.SetDrawHook(&drawn);
+    SetUpDrawing(source.gs);
+    gsRecorder recorder;
+    recorder.Arm(path, 0, 2, source.gs, source.privileged);
+    source.privileged.VerticalBlank(0);
+    ASSERT_TRUE(recorder.Recording());
+
+    const uint32_t xyzs[] = {gs::XYZF2, gs::XYZ2, gs::XYZF3, gs::XYZ3};
+    const auto vertex = [&](int i, uint32_t xyz)
+    {
+        source.gs.SetPackedQ(0.5f + static_cast<float>(i));
+        source.gs.WriteRegister(gs::ST, (0x3F000000u + i) | static_cast<uint64_t>(0x3E800000u + 3 * i) << 32);
+        source.gs.WriteRegister(gs::RGBAQ, (0x10203040u + i) | static_cast<uint64_t>(0x3F800000u + i) << 32);
+        source.gs.WriteRegister(xyz, Xyz(i % 50, (i * 7) % 60, 100 + i) |
+                                         static_cast<uint64_t>(i * 37 & 0xFF) << 56);
+    };
+    source.gs.WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 1 << 3 | 1 << 4); // Gouraud, textured
+    for (int i = 0; i < 24; ++i)
+        vertex(i, xyzs[i % 4 == 3 ? i / 4 % 4 : i % 2]);
+    source.gs.WriteRegister(gs::PRIM, gs::TRIANGLE_FAN | 1 << 5); // fogged
+    for (int i = 24; i < 36; ++i)
+        vertex(i, xyzs[i % 4]);
+    // Groups broken after Q, after ST and after RGBAQ.
+    source.gs.SetPackedQ(2.0f);
+    source.gs.SetPackedQ(3.0f);
+    source.gs.WriteRegister(gs::UV, 0x1234);
+    vertex(40, gs::XYZ2);
+    source.gs.SetPackedQ(4.0f);
+    source.gs.WriteRegister(gs::ST, 0x3F800000u);
+    source.gs.WriteRegister(gs::PRIM, gs::TRIANGLE);
+    vertex(41, gs::XYZ2);
+    source.gs.SetPackedQ(5.0f);
+    source.gs.WriteRegister(gs::ST, 0x3F000000u);
+    source.gs.WriteRegister(gs::RGBAQ, 0x11223344u);
+    source.gs.WriteRegister(gs::FOG, 0x55ull << 56);
+    vertex(42, gs::XYZF2);
+    vertex(43, gs::XYZ2);
+    // A group the frame's end cuts: its XYZ comes in the next frame.
+    source.gs.SetPackedQ(6.0f);
+    source.gs.WriteRegister(gs::ST, 0x3F400000u);
+    source.gs.WriteRegister(gs::RGBAQ, 0x01020304u);
+    source.privileged.VerticalBlank(1);
+    source.gs.WriteRegister(gs::XYZ2, Xyz(5, 6, 7));
+    vertex(44, gs::XYZF2);
+    source.privileged.VerticalBlank(2);
+    ASSERT_EQ(recorder.FramesWritten(), 2u);
+    ASSERT_GT(drawn.m_primitives.size(), 20u);
+    gsSynthesizerState expected;
+    source.gs.SaveState(expected);
+
+    const std::vector<uint8_t> file = ReadFile(path);
+    auto recording = std::make_unique<gsRecording>();
+    ASSERT_TRUE(recording->Open(file.data(), file.size())) << recording->Error();
+    ASSERT_EQ(recording->Frames(), 2);
+    Model replay(1);
+    gsTest::RecordingHook replayed;
+    replay.gs.SetDrawHook(&replayed);
+    ASSERT_TRUE(recording->Start(*replay.memory, replay.gs));
+    // Recorded again as it is replayed.
+    gsRecorder again;
+    again.Arm(path, 0, 2, replay.gs, replay.privileged);
+    replay.privileged.VerticalBlank(0);
+    ASSERT_TRUE(again.Recording());
+    recording->PlayFrame(0, replay.gs, &replay.privileged);
+    replay.privileged.VerticalBlank(1);
+    recording->PlayFrame(1, replay.gs, &replay.privileged);
+    replay.privileged.VerticalBlank(2);
+    const std::vector<uint8_t> recordedAgain = ReadFile(path);
+    unlink(path);
+
+    // And replayed without a recorder.
+    Model plain(1);
+    gsTest::RecordingHook plainDrawn;
+    plain.gs.SetDrawHook(&plainDrawn);
+    ASSERT_TRUE(recording->Start(*plain.memory, plain.gs));
+    recording->PlayFrame(0, plain.gs, &plain.privileged);
+    recording->PlayFrame(1, plain.gs, &plain.privileged);
+    // And what was recorded again replayed.
+    auto second = std::make_unique<gsRecording>();
+    ASSERT_TRUE(second->Open(recordedAgain.data(), recordedAgain.size())) << second->Error();
+    ASSERT_EQ(second->Frames(), 2);
+    Model third(1);
+    gsTest::RecordingHook thirdDrawn;
+    third.gs.SetDrawHook(&thirdDrawn);
+    ASSERT_TRUE(second->Start(*third.memory, third.gs));
+    second->PlayFrame(0, third.gs, &third.privileged);
+    second->PlayFrame(1, third.gs, &third.privileged);
+    for (const std::vector<gsPrimitive>* primitives :
+         {&replayed.m_primitives, &plainDrawn.m_primitives, &thirdDrawn.m_primitives})
+    {
+        ASSERT_EQ(primitives->size(), drawn.m_primitives.size());
+        for (size_t i = 0; i < primitives->size(); ++i)
+        {
+            const gsPrimitive& a = (*primitives)[i];
+            const gsPrimitive& b = drawn.m_primitives[i];
+            EXPECT_EQ(a.kind, b.kind) << i;
+            EXPECT_EQ(a.attributes, b.attributes) << i;
+            ASSERT_EQ(a.vertexCount, b.vertexCount) << i;
+            for (int v = 0; v < a.vertexCount; ++v)
+                EXPECT_TRUE(SameVertex(a.vertices[v], b.vertices[v])) << i << " vertex " << v;
+        }
+    }
+    for (const gsSynthesizer* gs : {&replay.gs, &plain.gs, &third.gs})
+    {
+        gsSynthesizerState state;
+        gs->SaveState(state);
+        EXPECT_EQ(std::memcmp(state.registers, expected.registers, sizeof(state.registers)), 0);
+        EXPECT_EQ(std::memcmp(&state.packedQ, &expected.packedQ, 4), 0);
+        EXPECT_EQ(state.rgbaq, expected.rgbaq);
+        EXPECT_EQ(state.st, expected.st);
+        EXPECT_EQ(state.uv, expected.uv);
+        EXPECT_EQ(state.fog, expected.fog);
+        EXPECT_EQ(state.queued, expected.queued);
+        for (int v = 0; v < 3; ++v)
+            EXPECT_TRUE(SameVertex(state.queue[v], expected.queue[v])) << v;
+    }
+}
+
 class gsRecordingTest : public testing::Test
 {
 protected:
