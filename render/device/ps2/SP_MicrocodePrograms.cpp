@@ -284,6 +284,22 @@ uint32_t OutCodeLanes(__m128 point)
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi32(plus, minus))) & 0x3F3Fu;
 }
 
+// The triangle of the records ending at in, of clip-space points a, b and c, clipped and drawn as a fan. Out
+// of line: the transform's loop keeps its registers.
+[[gnu::noinline]] void ClipLanes(vuUnit& vu, uint32_t in, uint32_t context, __m128 a, __m128 b, __m128 c,
+                                 const __m128* clipScreen)
+{
+    const uint32_t records[3] = {in - 6, in - 3, in};
+    const vuVector points[3] = {AsVector(a), AsVector(b), AsVector(c)};
+    vuVector screen[4];
+    for (int i = 0; i < 4; ++i)
+        screen[i] = AsVector(clipScreen[i]);
+    uint32_t area = 0;
+    const int count = ClipTriangle(vu, records, points, area);
+    if (count > 0)
+        SendFan(vu, context, area, count, screen);
+}
+
 // The quadword after one at a quadword address: the next in memory when c_direct, else wrapped.
 template <bool c_direct>
 float* After(vuUnit& vu, float* at, uint32_t quadword, uint32_t after)
@@ -327,52 +343,52 @@ __attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t
     {
         if ((codeA | codeB | codeC) == 0)
             return;
-        const uint32_t in = first + 3 * k;
         if ((codeA & codeB & codeC) == 0)
-        {
-            const uint32_t records[3] = {in - 6, in - 3, in};
-            const vuVector points[3] = {AsVector(a), AsVector(b), AsVector(c)};
-            vuVector screen[4];
-            for (int i = 0; i < 4; ++i)
-                screen[i] = AsVector(clipScreen[i]);
-            uint32_t area = 0;
-            const int count = ClipTriangle(vu, records, points, area);
-            if (count > 0)
-                SendFan(vu, context, area, count, screen);
-        }
+            ClipLanes(vu, first + 3 * k, context, a, b, c, clipScreen);
         const uint32_t to = out + 3 * k;
         reinterpret_cast<uint32_t*>(After<c_direct>(vu, At<c_direct>(vu, to), to, 2))[3] |= c_adc;
     };
     // The points of the last three vertices in turn, each triangle's taken in their order without moving
     // them.
-    __m128 p0 = _mm_setzero_ps(), p1 = _mm_setzero_ps(), p2 = _mm_setzero_ps();
-    uint32_t code0 = 0, code1 = 0, code2 = 0;
-    if (n > 0)
+    if (n == 3)
     {
-        p0 = vertex(0);
-        code0 = OutCodeLanes(p0);
+        // A batch of one triangle (a star's): without the loop's turns.
+        const __m128 a = vertex(0);
+        const __m128 b = vertex(1);
+        const __m128 c = vertex(2);
+        triangle(2, a, b, c, OutCodeLanes(a), OutCodeLanes(b), OutCodeLanes(c));
     }
-    if (n > 1)
+    else
     {
-        p1 = vertex(1);
-        code1 = OutCodeLanes(p1);
-    }
-    for (uint32_t k = 2; k < n;)
-    {
-        p2 = vertex(k);
-        code2 = OutCodeLanes(p2);
-        triangle(k, p0, p1, p2, code0, code1, code2);
-        if (++k == n)
-            break;
-        p0 = vertex(k);
-        code0 = OutCodeLanes(p0);
-        triangle(k, p1, p2, p0, code1, code2, code0);
-        if (++k == n)
-            break;
-        p1 = vertex(k);
-        code1 = OutCodeLanes(p1);
-        triangle(k, p2, p0, p1, code2, code0, code1);
-        ++k;
+        __m128 p0 = _mm_setzero_ps(), p1 = _mm_setzero_ps(), p2 = _mm_setzero_ps();
+        uint32_t code0 = 0, code1 = 0, code2 = 0;
+        if (n > 0)
+        {
+            p0 = vertex(0);
+            code0 = OutCodeLanes(p0);
+        }
+        if (n > 1)
+        {
+            p1 = vertex(1);
+            code1 = OutCodeLanes(p1);
+        }
+        for (uint32_t k = 2; k < n;)
+        {
+            p2 = vertex(k);
+            code2 = OutCodeLanes(p2);
+            triangle(k, p0, p1, p2, code0, code1, code2);
+            if (++k == n)
+                break;
+            p0 = vertex(k);
+            code0 = OutCodeLanes(p0);
+            triangle(k, p1, p2, p0, code1, code2, code0);
+            if (++k == n)
+                break;
+            p1 = vertex(k);
+            code1 = OutCodeLanes(p1);
+            triangle(k, p2, p0, p1, code2, code0, code1);
+            ++k;
+        }
     }
     BuildTag(vu, header, headerX, c_batchTemplate);
     vu.XgKick(header);

@@ -210,67 +210,82 @@ TEST_F(spShaderAssemblyTest, TheUnclippedPathSaturatesFarScreenCoordinates)
 // Each record the clipped path writes is vuMath's operations on its inputs, bit for bit: the clip-space
 // point, the screen point, Q, S and T, FTOI4 of X, Y and Z, the colour copied, and the ADC bit on each
 // vertex ending a triangle with a point outside a plane. The points reach the extremes: on the camera's
-// plane, all but on it, far past the largest float, and not a number.
+// plane, all but on it, far past the largest float, and not a number; in one strip and in batches of one
+// triangle, which take their own way, inside, crossing planes and beyond one.
 TEST_F(spShaderAssemblyTest, TheClippedPathsRecordsAreVuMathsOperationsBitForBit)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // Past the largest float once divided by w, either sign; on the camera's plane; not a number.
-    const std::vector<spPrimitiveVertex> strip = {
+    const std::vector<spPrimitiveVertex> points = {
         Vertex(-1, 1, 4),     Vertex(1e10f, 1, 1e-30f), Vertex(-1e10f, -1e10f, 1e-30f),
         Vertex(0, 0, 0),      Vertex(1e30f, -1e30f, 4), Vertex(1, -1, 1e-30f),
         Vertex(-2, 0.5f, -3), Vertex(nan, 0, 4),        Vertex(0.5f, nan, 2),
         Vertex(3, 2, 1e38f),  Vertex(-1, -1, 2),        Vertex(1, 1, 4)};
-    for (const float yaw : {0.0f, 0.3f})
-    {
-        SCOPED_TRACE(testing::Message() << "yaw " << yaw);
-        PrepareDraw(RotationTranslation(yaw, -yaw, yaw, 0, 0), true);
-        DrawStrip(strip);
-        Send();
-        const uint32_t n = static_cast<uint32_t>(strip.size());
-        const uint32_t first = 178;
-        const uint32_t out = first + 3 * n + 1;
-        ASSERT_EQ(Vu().Word(out - 1, 0) & 0x7FFFu, n); // the batch's tag
-        const uint32_t context = Vu().Word(5, 1);
-        vuVector modelToClip[4], clipScreen[4];
-        for (uint32_t i = 0; i < 4; ++i)
+    const std::vector<spPrimitiveVertex> strips[] = {
+        points,
+        {points[0], points[10], points[11]},
+        {points[0], points[1], points[2]},
+        {points[4], points[0], points[11]},
+        {Vertex(5, 1, 4), Vertex(6, 0, 4), Vertex(5, -1, 4)},
+        {points[7], points[8], points[9]},
+        {points[10], points[11], points[0], points[3]},
+    };
+    for (const std::vector<spPrimitiveVertex>& strip : strips)
+        for (const float yaw : {0.0f, 0.3f})
         {
-            modelToClip[i] = Vu().Load(context + i);
-            clipScreen[i] = Vu().Load(context + 4 + i);
+            SCOPED_TRACE(testing::Message()
+                         << "yaw " << yaw << ", " << strip.size() << " vertices from x " << strip[0].x);
+            PrepareDraw(RotationTranslation(yaw, -yaw, yaw, 0, 0), true);
+            DrawStrip(strip);
+            Send();
+            const uint32_t n = static_cast<uint32_t>(strip.size());
+            const uint32_t first = 178;
+            const uint32_t out = first + 3 * n + 1;
+            ASSERT_EQ(Vu().Word(out - 1, 0) & 0x7FFFu, n); // the batch's tag
+            const uint32_t context = Vu().Word(5, 1);
+            vuVector modelToClip[4], clipScreen[4];
+            for (uint32_t i = 0; i < 4; ++i)
+            {
+                modelToClip[i] = Vu().Load(context + i);
+                clipScreen[i] = Vu().Load(context + 4 + i);
+            }
+            auto bits = [](float f) { return __builtin_bit_cast(uint32_t, f); };
+            auto outside = [](const vuVector& c)
+            {
+                return vuMath::Add(c.w, c.x) < 0.0f || vuMath::Sub(c.w, c.x) < 0.0f ||
+                       vuMath::Add(c.w, c.y) < 0.0f || vuMath::Sub(c.w, c.y) < 0.0f ||
+                       vuMath::Add(c.w, c.z) < 0.0f || vuMath::Sub(c.w, c.z) < 0.0f;
+            };
+            bool outsides[3] = {};
+            for (uint32_t k = 0; k < n; ++k)
+            {
+                SCOPED_TRACE(testing::Message() << "vertex " << k);
+                const uint32_t in = first + 3 * k;
+                const uint32_t to = out + 3 * k;
+                vuVector p = Vu().Load(in + 2);
+                p.w = 1.0f;
+                const vuVector c = vuMath::Transform(p, modelToClip);
+                const vuVector screen = vuMath::Transform(c, clipScreen);
+                const float q = vuMath::Div(1.0f, screen.w);
+                const vuVector st = Vu().Load(in);
+                EXPECT_EQ(Vu().Word(to, 0), bits(vuMath::Mul(st.x, q)));
+                EXPECT_EQ(Vu().Word(to, 1), bits(vuMath::Mul(st.y, q)));
+                EXPECT_EQ(Vu().Word(to, 2), bits(vuMath::Mul(st.z, q)));
+                for (int f = 0; f < 4; ++f)
+                    EXPECT_EQ(Vu().Word(to + 1, f), Vu().Word(in + 1, f));
+                EXPECT_EQ(Vu().Word(to + 2, 0),
+                          static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.x, q))));
+                EXPECT_EQ(Vu().Word(to + 2, 1),
+                          static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.y, q))));
+                EXPECT_EQ(Vu().Word(to + 2, 2),
+                          static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.z, q))));
+                outsides[0] = outsides[1];
+                outsides[1] = outsides[2];
+                outsides[2] = outside(c);
+                const bool adc = k >= 2 && (outsides[0] || outsides[1] || outsides[2]);
+                EXPECT_EQ(Vu().Word(to + 2, 3), adc ? 0x8000u : 0u);
+            }
         }
-        auto bits = [](float f) { return __builtin_bit_cast(uint32_t, f); };
-        auto outside = [](const vuVector& c)
-        {
-            return vuMath::Add(c.w, c.x) < 0.0f || vuMath::Sub(c.w, c.x) < 0.0f ||
-                   vuMath::Add(c.w, c.y) < 0.0f || vuMath::Sub(c.w, c.y) < 0.0f ||
-                   vuMath::Add(c.w, c.z) < 0.0f || vuMath::Sub(c.w, c.z) < 0.0f;
-        };
-        bool outsides[3] = {};
-        for (uint32_t k = 0; k < n; ++k)
-        {
-            SCOPED_TRACE(testing::Message() << "vertex " << k);
-            const uint32_t in = first + 3 * k;
-            const uint32_t to = out + 3 * k;
-            vuVector p = Vu().Load(in + 2);
-            p.w = 1.0f;
-            const vuVector c = vuMath::Transform(p, modelToClip);
-            const vuVector screen = vuMath::Transform(c, clipScreen);
-            const float q = vuMath::Div(1.0f, screen.w);
-            const vuVector st = Vu().Load(in);
-            EXPECT_EQ(Vu().Word(to, 0), bits(vuMath::Mul(st.x, q)));
-            EXPECT_EQ(Vu().Word(to, 1), bits(vuMath::Mul(st.y, q)));
-            EXPECT_EQ(Vu().Word(to, 2), bits(vuMath::Mul(st.z, q)));
-            for (int f = 0; f < 4; ++f)
-                EXPECT_EQ(Vu().Word(to + 1, f), Vu().Word(in + 1, f));
-            EXPECT_EQ(Vu().Word(to + 2, 0), static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.x, q))));
-            EXPECT_EQ(Vu().Word(to + 2, 1), static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.y, q))));
-            EXPECT_EQ(Vu().Word(to + 2, 2), static_cast<uint32_t>(vuMath::Ftoi4(vuMath::Mul(screen.z, q))));
-            outsides[0] = outsides[1];
-            outsides[1] = outsides[2];
-            outsides[2] = outside(c);
-            const bool adc = k >= 2 && (outsides[0] || outsides[1] || outsides[2]);
-            EXPECT_EQ(Vu().Word(to + 2, 3), adc ? 0x8000u : 0u);
-        }
-    }
 }
 
 TEST_F(spShaderAssemblyTest, ClippingReplacesTrianglesByFans)
