@@ -284,16 +284,14 @@ uint32_t OutCodeLanes(__m128 point)
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi32(plus, minus))) & 0x3F3Fu;
 }
 
-// The triangle of the records ending at in, of clip-space points a, b and c, clipped and drawn as a fan. Out
-// of line: the transform's loop keeps its registers.
+// The triangle of the records ending at in, of clip-space points a, b and c, clipped and drawn as a fan with
+// the clip-to-screen rows s0-s3. Out of line, taking its vectors in registers: the transform keeps its own.
 [[gnu::noinline]] void ClipLanes(vuUnit& vu, uint32_t in, uint32_t context, __m128 a, __m128 b, __m128 c,
-                                 const __m128* clipScreen)
+                                 __m128 s0, __m128 s1, __m128 s2, __m128 s3)
 {
     const uint32_t records[3] = {in - 6, in - 3, in};
     const vuVector points[3] = {AsVector(a), AsVector(b), AsVector(c)};
-    vuVector screen[4];
-    for (int i = 0; i < 4; ++i)
-        screen[i] = AsVector(clipScreen[i]);
+    const vuVector screen[4] = {AsVector(s0), AsVector(s1), AsVector(s2), AsVector(s3)};
     uint32_t area = 0;
     const int count = ClipTriangle(vu, records, points, area);
     if (count > 0)
@@ -308,11 +306,12 @@ float* After(vuUnit& vu, float* at, uint32_t quadword, uint32_t after)
 }
 
 // c_direct: the records, the output behind them and the context lie within data memory (first + 6n below
-// its end, as every batch buffer does), addressed without wrapping.
-template <bool c_direct>
-__attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n,
+// its end, as every batch buffer does), addressed without wrapping. c_count: n known (0 when not).
+template <bool c_direct, uint32_t c_count = 0>
+__attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t first, uint32_t count,
                                                             uint32_t context, uint32_t headerX)
 {
+    const uint32_t n = c_count != 0 ? c_count : count;
     float* const rows = At<c_direct>(vu, context);
     const __m128 modelToClip[4] = {_mm_load_ps(rows), _mm_load_ps(After<c_direct>(vu, rows, context, 1)),
                                    _mm_load_ps(After<c_direct>(vu, rows, context, 2)),
@@ -344,7 +343,8 @@ __attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t
         if ((codeA | codeB | codeC) == 0)
             return;
         if ((codeA & codeB & codeC) == 0)
-            ClipLanes(vu, first + 3 * k, context, a, b, c, clipScreen);
+            ClipLanes(vu, first + 3 * k, context, a, b, c, clipScreen[0], clipScreen[1], clipScreen[2],
+                      clipScreen[3]);
         const uint32_t to = out + 3 * k;
         reinterpret_cast<uint32_t*>(After<c_direct>(vu, At<c_direct>(vu, to), to, 2))[3] |= c_adc;
     };
@@ -397,8 +397,8 @@ __attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t
 
 #else
 
-// c_direct: as the vector lanes' (unused here: every address wraps).
-template <bool c_direct>
+// c_direct and c_count: as the vector lanes' (unused here: every address wraps, every n takes the loop).
+template <bool c_direct, uint32_t c_count = 0>
 void TransformClipped(vuUnit& vu, uint32_t first, uint32_t n, uint32_t context, uint32_t headerX)
 {
     vuVector modelToClip[4], clipScreen[4];
@@ -502,7 +502,13 @@ void spShaderAssembly_TransformClip_PCT(vuUnit& vu, uint32_t)
     if (clip != 0)
     {
         if (first + 6 * n < vuUnit::c_dataQuadwords && context <= vuUnit::c_dataQuadwords - 8)
-            TransformClipped<true>(vu, first, n, context, headerX);
+        {
+            // A batch of one triangle (a star's) with its count a constant.
+            if (n == 3)
+                TransformClipped<true, 3>(vu, first, n, context, headerX);
+            else
+                TransformClipped<true>(vu, first, n, context, headerX);
+        }
         else
             TransformClipped<false>(vu, first, n, context, headerX);
         return;
