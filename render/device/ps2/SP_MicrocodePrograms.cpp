@@ -350,7 +350,7 @@ __attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t
     };
     // The points of the last three vertices in turn, each triangle's taken in their order without moving
     // them.
-    if (n == 3)
+    if constexpr (c_count == 3)
     {
         // A batch of one triangle (a star's): without the loop's turns.
         const __m128 a = vertex(0);
