@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -272,6 +275,7 @@ uint32_t gifFeed::KickedQuadwords(const uint32_t* vuMemory, uint32_t address)
             {
                 m_plainRegs = regs;
                 m_plainNreg = nreg;
+                m_plainField = static_cast<uint32_t>(tag >> 60);
             }
         }
         if (mode == 0)
@@ -284,6 +288,77 @@ uint32_t gifFeed::KickedQuadwords(const uint32_t* vuMemory, uint32_t address)
             break;
     }
     return n < c_kickQuadwords ? n : c_kickQuadwords;
+}
+
+bool gifFeed::KickPlain(const uint32_t* vuMemory, uint32_t address)
+{
+    const uint32_t first = address & (c_kickQuadwords - 1);
+    const uint32_t* q = vuMemory + first * 4;
+    const uint64_t tag = q[0] | static_cast<uint64_t>(q[1]) << 32;
+    const uint64_t regs = q[2] | static_cast<uint64_t>(q[3]) << 32;
+    // PACKED (FLG 0) with EOP and the plain descriptors: no event writes, one packet.
+    if ((tag >> 58) != m_plainField << 2 || (tag & 0x8000) == 0 || regs != m_plainRegs || m_plainNreg == 0)
+        return false;
+    const uint32_t quadwords = 1 + static_cast<uint32_t>(tag & 0x7FFF) * m_plainNreg;
+    const uint64_t need = 1 + static_cast<uint64_t>(quadwords);
+    const uint64_t at = m_written & m_ringMask;
+    if (first + quadwords > c_kickQuadwords || at + need > m_ringQuadwords ||
+        m_written + need - m_seenDone > m_ringQuadwords)
+        return false;
+    uint32_t* header = m_ring + at * 4;
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(header),
+                     _mm_set_epi32(0, static_cast<int>(quadwords), static_cast<int>(address), c_kick));
+    // Four quadwords at a time, the last four from the end (overlapping the ones before): the packets are
+    // short (a batch's, ten), and a call to copy them would cost as much again.
+    const __m128i* from = reinterpret_cast<const __m128i*>(q);
+    __m128i* to = reinterpret_cast<__m128i*>(header + 4);
+    auto copy4 = [&](uint32_t i)
+    {
+        const __m128i a = _mm_loadu_si128(from + i), b = _mm_loadu_si128(from + i + 1);
+        const __m128i c = _mm_loadu_si128(from + i + 2), d = _mm_loadu_si128(from + i + 3);
+        _mm_storeu_si128(to + i, a);
+        _mm_storeu_si128(to + i + 1, b);
+        _mm_storeu_si128(to + i + 2, c);
+        _mm_storeu_si128(to + i + 3, d);
+    };
+    if (quadwords >= 4)
+    {
+        for (uint32_t i = 0; i + 4 < quadwords; i += 4)
+        {
+            asm("" ::: "memory"); // kept a loop, not a call
+            copy4(i);
+        }
+        copy4(quadwords - 4);
+    }
+    else
+    {
+        for (uint32_t i = 0; i < quadwords; ++i)
+            _mm_storeu_si128(to + i, _mm_loadu_si128(from + i));
+    }
+#else
+    header[0] = c_kick;
+    header[1] = address;
+    header[2] = quadwords;
+    header[3] = 0;
+    std::memcpy(header + 4, q, static_cast<size_t>(quadwords) * 16);
+#endif
+    m_written += need;
+    if (m_written - m_published >= c_feedBlock)
+        Publish();
+    return true;
+}
+
+bool gifFeed::KickTaken(const uint32_t* vuMemory, uint32_t address)
+{
+    if (!Takes())
+    {
+        Drain();
+        return false;
+    }
+    if (!KickPlain(vuMemory, address))
+        Kick(vuMemory, address);
+    return true;
 }
 
 void gifFeed::Kick(const uint32_t* vuMemory, uint32_t address)

@@ -54,6 +54,8 @@ public:
     void Process(int path, const uint32_t* quadwords, size_t count);
     // XGKICK: the packet at the quadword address of VU1 data memory, up to its end of packet.
     void Kick(const uint32_t* vuMemory, uint32_t address);
+    // Kick when the feed takes the packet (Takes); else drains the ring and returns false.
+    bool KickTaken(const uint32_t* vuMemory, uint32_t address);
     // Shows the thread what was copied so far.
     void Flush();
     // Waits until the thread has run everything copied; at once on the feed's own thread.
@@ -112,6 +114,9 @@ private:
     // marked unused, then a wait for the room.
     [[gnu::noinline]] void MakeRoom(uint64_t need);
     void Publish();
+    // Kick's way for a kick of one PACKED packet with EOP whose descriptors are the plain ones, within data
+    // memory and the room known: false for any other.
+    [[gnu::always_inline]] inline bool KickPlain(const uint32_t* vuMemory, uint32_t address);
 
     gifUnit& m_gif;
     gsSynthesizer& m_gs;
@@ -133,6 +138,7 @@ private:
     // which a kick's tag mostly repeats.
     uint64_t m_plainRegs = 0;
     uint32_t m_plainNreg = 0;
+    uint32_t m_plainField = 0; // their tag's NREG field
     Skim m_skims[3];
 
     alignas(64) std::atomic<uint64_t> m_shown{0}; // quadwords the thread may run

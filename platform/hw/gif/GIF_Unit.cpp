@@ -64,9 +64,9 @@ void gifUnit::FeedProcess(int path, const uint32_t* quadwords, size_t count)
     m_feed->Process(path, quadwords, count);
 }
 
-void gifUnit::FeedKick(const uint32_t* vuMemory, uint32_t address)
+bool gifUnit::FeedKick(const uint32_t* vuMemory, uint32_t address)
 {
-    m_feed->Kick(vuMemory, address);
+    return m_feed->KickTaken(vuMemory, address);
 }
 
 uint64_t gifUnit::Tags() const

@@ -44,9 +44,7 @@ public:
     // quadword address until a packet ends with EOP. A run of 1,024 quadwords without an end is reported.
     void Kick(const uint32_t* vuMemory, uint32_t address)
     {
-        if (m_feed != nullptr && Handed())
-            FeedKick(vuMemory, address);
-        else
+        if (m_feed == nullptr || !FeedKick(vuMemory, address))
             RunKick(vuMemory, address, address);
     }
 
@@ -75,7 +73,8 @@ private:
     // True when the feed takes the packet; else the feed is drained and the caller runs it.
     bool Handed();
     void FeedProcess(int path, const uint32_t* quadwords, size_t count);
-    void FeedKick(const uint32_t* vuMemory, uint32_t address);
+    // The kick handed to the feed when it takes it (true); else the feed is drained.
+    bool FeedKick(const uint32_t* vuMemory, uint32_t address);
     void RunProcess(int path, const uint32_t* quadwords, size_t count);
     // The packets of a kick from memory read at quadword address (wrapping at 1,024); reported: the
     // address a report names.

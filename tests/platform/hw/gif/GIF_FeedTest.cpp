@@ -164,12 +164,33 @@ TEST_F(gifFeedTest, PacketsRunOnTheFeedsThreadAsTheCallerWouldHaveRunThem)
              AddressData(gs::TRXPOS, 0), AddressData(gs::TRXREG, uint64_t{height} << 32 | width),
              AddressData(gs::TRXDIR, 0), Tag(quadwords, true, 2, 0, 0), image});
 
+    // Kicks of points, 2 to 9 quadwords, the same descriptors each: all but the first copied as plain ones.
+    std::vector<Step> points;
+    for (uint32_t n = 1; n <= 8; ++n)
+    {
+        Words kick = Tag(n, true, 0, 1, 0x5, gs::POINT, true);
+        for (uint32_t i = 0; i < n; ++i)
+            kick.insert(kick.end(), {(10 + i * n) << 4, (20 + i) << 4, i, 0});
+        points.push_back({gifUnit::c_path1, DataMemory(100 + n, kick), 100 + n});
+    }
+    // More kicks than the ring holds: the ring's end passed, the thread waited for.
+    std::vector<Step> manyKicks;
+    for (uint32_t k = 0; k < 2 * c_ringQuadwords / 11; ++k)
+        manyKicks.push_back({gifUnit::c_path1, DataMemory(k % 997, k % 3 == 0 ? star : clipped), k % 997});
+
     struct Case
     {
         const char* name;
         std::vector<Step> steps;
     };
     const std::vector<Case> cases = {
+        {"plain kicks ending at data memory's end and wrapping round it",
+         {{gifUnit::c_path1, DataMemory(0, clipped), 0},
+          {gifUnit::c_path1, DataMemory(1017, star), 1017},
+          {gifUnit::c_path1, DataMemory(1018, star), 1018},
+          {gifUnit::c_path1, DataMemory(1023, clipped), 1023 + 1024}}},
+        {"plain kicks of 2 to 9 quadwords", points},
+        {"kicks passing the ring's end", manyKicks},
         {"star batches, drawn and clipped",
          {{gifUnit::c_path1, DataMemory(40, star), 40},
           {gifUnit::c_path1, DataMemory(40, clipped), 40},
