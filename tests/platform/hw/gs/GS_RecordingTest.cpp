@@ -45,6 +45,28 @@ struct Model
     gsRasterizer raster;
 };
 
+// A file of its own under /tmp for a recording, removed at the end of the test.
+struct TempFile
+{
+    TempFile()
+    {
+        const int fd = mkstemp(path);
+        if (fd >= 0)
+            close(fd);
+        else
+            path[0] = '\0';
+    }
+    ~TempFile()
+    {
+        if (Made())
+            unlink(path);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    bool Made() const { return path[0] != '\0'; }
+    char path[32] = "/tmp/orv-gsrec-XXXXXX";
+};
+
 std::vector<uint8_t> ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -77,10 +99,9 @@ TEST(gsRecorderTest, AReplayedRecordingDrawsTheSameMemoryAndWritesTheSamePrivile
 {
     gsClearReports();
     gsSetReportsQuiet(true);
-    char path[] = "/tmp/orv-gsrec-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const TempFile temp;
+    ASSERT_TRUE(temp.Made());
+    const char* path = temp.path;
 
     Model source(1);
     // Memory and registers from before the recording, which it must carry.
@@ -134,7 +155,6 @@ TEST(gsRecorderTest, AReplayedRecordingDrawsTheSameMemoryAndWritesTheSamePrivile
     source.privileged.Write(gsPrivileged::c_DISPFB1, 0x99, 8);
 
     const std::vector<uint8_t> file = ReadFile(path);
-    unlink(path);
     auto recording = std::make_unique<gsRecording>();
     ASSERT_TRUE(recording->Open(file.data(), file.size())) << recording->Error();
     ASSERT_EQ(recording->Frames(), 2);
@@ -157,10 +177,9 @@ TEST(gsRecorderTest, AReplayedRecordingDrawsTheSameMemoryAndWritesTheSamePrivile
 // record outgrew the recorder's buffer.
 TEST(gsRecorderTest, ClosingARecordingBeforeItsLastFrameKeepsTheFramesWritten)
 {
-    char path[] = "/tmp/orv-gsrec-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const TempFile temp;
+    ASSERT_TRUE(temp.Made());
+    const char* path = temp.path;
     Model source(1);
     SetUpDrawing(source.gs);
     gsRecorder recorder;
@@ -183,7 +202,6 @@ TEST(gsRecorderTest, ClosingARecordingBeforeItsLastFrameKeepsTheFramesWritten)
     EXPECT_FALSE(recorder.Recording()) << "closed for good";
 
     const std::vector<uint8_t> file = ReadFile(path);
-    unlink(path);
     auto recording = std::make_unique<gsRecording>();
     ASSERT_TRUE(recording->Open(file.data(), file.size())) << recording->Error();
     EXPECT_EQ(recording->Frames(), 1);
@@ -205,10 +223,9 @@ bool SameVertex(const gsVertex& a, const gsVertex& b)
 // and a replay recorded again replaying as the first.
 TEST(gsRecorderTest, ReplayedPackedVerticesDrawAndLeaveWhatTheirRecordsWrittenInTurnDo)
 {
-    char path[] = "/tmp/orv-gsrec-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const TempFile temp;
+    ASSERT_TRUE(temp.Made());
+    const char* path = temp.path;
     Model source(1);
     gsTest::RecordingHook drawn;
     source.gs.SetDrawHook(&drawn);
@@ -279,7 +296,6 @@ TEST(gsRecorderTest, ReplayedPackedVerticesDrawAndLeaveWhatTheirRecordsWrittenIn
     recording->PlayFrame(1, replay.gs, &replay.privileged);
     replay.privileged.VerticalBlank(2);
     const std::vector<uint8_t> recordedAgain = ReadFile(path);
-    unlink(path);
 
     // And replayed without a recorder.
     Model plain(1);
