@@ -3,6 +3,7 @@
 #include "platform/host/HOST_Pages.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include <cstdio>
@@ -303,11 +304,55 @@ uint32_t gsLocalMemory::BlockInPage(uint32_t psm, uint32_t x, uint32_t y)
     }
 }
 
+namespace
+{
+
+// A layout's page and block sides as shifts, for rectangles within one block.
+struct BlockGeometry
+{
+    uint8_t pageAcross = 6, pageDown = 5, blockAcross = 3, blockDown = 3;
+    bool transfers = false;
+};
+
+constexpr std::array<BlockGeometry, 64> c_blockGeometry = []
+{
+    std::array<BlockGeometry, 64> geometry{};
+    for (uint32_t psm = 0; psm < geometry.size(); ++psm)
+    {
+        BlockGeometry& g = geometry[psm];
+        const bool indexed = psm == gs::PSMT8 || psm == gs::PSMT4;
+        g.pageAcross = indexed ? 7 : 6;
+        g.pageDown = psm == gs::PSMT4 ? 7 : (psm == gs::PSMT8 || gs::TransferBits(psm) == 16 ? 6 : 5);
+        g.blockDown = indexed ? 4 : 3;
+        g.blockAcross = psm == gs::PSMT4 ? 5 : (g.pageDown == 6 ? 4 : 3);
+        g.transfers = gs::TransferBits(psm) != 0;
+    }
+    return geometry;
+}();
+
+} // namespace
+
 bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0,
                                     int64_t x1, int64_t y1, uint32_t& begin, uint32_t& end)
 {
     begin = 0;
     end = c_blocks;
+    // Within one block (a small primitive's): that block, as the pages' way below finds it.
+    if (const BlockGeometry& g = c_blockGeometry[psm % c_blockGeometry.size()];
+        psm < c_blockGeometry.size() && g.transfers && x0 >= 0 && y0 >= 0 && x0 >> g.blockAcross == x1 >> g.blockAcross &&
+        y0 >> g.blockDown == y1 >> g.blockDown && x0 <= x1 && y0 <= y1)
+    {
+        const int64_t pages = PagesAcross(psm, bw);
+        const int64_t first =
+            static_cast<int64_t>(bp) + ((y0 >> g.pageDown) * pages + (x0 >> g.pageAcross)) * 32 +
+            BlockInPage(psm, static_cast<uint32_t>(x0 & ((int64_t{1} << g.pageAcross) - 1)),
+                        static_cast<uint32_t>(y0 & ((int64_t{1} << g.pageDown) - 1)));
+        if (first >= c_blocks)
+            return false;
+        begin = static_cast<uint32_t>(first);
+        end = static_cast<uint32_t>(first + 1);
+        return true;
+    }
     if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0)
         return false;
     uint32_t width = 0, height = 0;

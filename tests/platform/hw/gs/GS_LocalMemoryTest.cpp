@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -372,6 +373,74 @@ TEST_F(gsLocalMemoryTest, ARectangleWithinOnePageOrInTheLastReachesOnlyItsOwnBlo
             << c.psm << " " << c.bp << " " << c.x1 << " " << c.y1;
         EXPECT_EQ(begin, c.begin) << c.psm << " " << c.bp << " " << c.x0 << " " << c.y0;
         EXPECT_EQ(end, c.end) << c.psm << " " << c.bp << " " << c.x0 << " " << c.y0;
+    }
+}
+
+// Small rectangles at random places, within one block or just over its sides, in every layout: within a
+// page the blocks from the lowest its pixels lie in to the highest, else its pages whole; a block past the
+// end of memory gives all of it.
+TEST_F(gsLocalMemoryTest, ASmallRectangleReachesTheBlocksOfItsPixels)
+{
+    std::mt19937 random(41);
+    for (const FormatCase& f : c_formats)
+    {
+        // Addresses in the layout's units: nibbles, bytes, half-words or words (the high-bits modes').
+        const int unitShift =
+            f.psm == gs::PSMT4 ? 9 : (f.psm == gs::PSMT8 ? 8 : (gs::TransferBits(f.psm) == 16 ? 7 : 6));
+        const bool indexed = f.psm == gs::PSMT8 || f.psm == gs::PSMT4;
+        for (int round = 0; round < 400; ++round)
+        {
+            const uint32_t bw = indexed ? 2 * (1 + random() % 8) : 1 + random() % 16;
+            // Near the end of memory now and then.
+            const uint32_t bp = round % 8 == 0 ? gsLocalMemory::c_blocks - 1 - random() % 64 : random() % 4096;
+            const int64_t x0 = random() % 512, y0 = random() % 256;
+            // Up to a block across and down, sometimes a pixel over.
+            const int64_t x1 = x0 + random() % (round % 2 == 0 ? 4 : 34);
+            const int64_t y1 = y0 + random() % (round % 2 == 0 ? 4 : 18);
+            uint32_t lowest = ~0u, highest = 0;
+            bool wraps = false;
+            for (int64_t y = y0; y <= y1; ++y)
+                for (int64_t x = x0; x <= x1; ++x)
+                {
+                    const auto block = [&](uint32_t base)
+                    {
+                        return gsLocalMemory::Address(f.psm, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                                                      base, bw) >>
+                               unitShift;
+                    };
+                    const uint32_t b = block(bp);
+                    wraps = wraps || b != block(0) + bp;
+                    lowest = std::min(lowest, b);
+                    highest = std::max(highest, b);
+                }
+            const bool onePage = x0 / f.pageWidth == x1 / f.pageWidth && y0 / f.pageHeight == y1 / f.pageHeight;
+            uint32_t begin = 1, end = 1;
+            const bool inside = gsLocalMemory::RectangleBlocks(f.psm, bp, bw, x0, y0, x1, y1, begin, end);
+            const std::string where = std::to_string(f.psm) + " bp " + std::to_string(bp) + " bw " +
+                                      std::to_string(bw) + " (" + std::to_string(x0) + ", " +
+                                      std::to_string(y0) + ")-(" + std::to_string(x1) + ", " +
+                                      std::to_string(y1) + ")";
+            if (wraps)
+            {
+                EXPECT_FALSE(inside) << where;
+                EXPECT_EQ(begin, 0u) << where;
+                EXPECT_EQ(end, gsLocalMemory::c_blocks) << where;
+            }
+            else if (onePage)
+            {
+                EXPECT_TRUE(inside) << where;
+                EXPECT_EQ(begin, lowest) << where;
+                EXPECT_EQ(end, highest + 1) << where;
+            }
+            else if (inside)
+            {
+                // Whole pages (the last may stop at the end of memory).
+                EXPECT_EQ((begin - bp) % 32, 0u) << where;
+                EXPECT_LE(begin, lowest) << where;
+                EXPECT_GT(end, highest) << where;
+                EXPECT_TRUE((end - bp) % 32 == 0 || end == gsLocalMemory::c_blocks) << where;
+            }
+        }
     }
 }
 
