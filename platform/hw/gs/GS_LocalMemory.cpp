@@ -339,14 +339,15 @@ bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int6
     end = c_blocks;
     // Within one block (a small primitive's): that block, as the pages' way below finds it.
     if (const BlockGeometry& g = c_blockGeometry[psm % c_blockGeometry.size()];
-        psm < c_blockGeometry.size() && g.transfers && x0 >= 0 && y0 >= 0 && x0 >> g.blockAcross == x1 >> g.blockAcross &&
-        y0 >> g.blockDown == y1 >> g.blockDown && x0 <= x1 && y0 <= y1)
+        psm < c_blockGeometry.size() && g.transfers && x0 >= 0 && y0 >= 0 &&
+        x0 >> g.blockAcross == x1 >> g.blockAcross && y0 >> g.blockDown == y1 >> g.blockDown && x0 <= x1 &&
+        y0 <= y1)
     {
         const int64_t pages = PagesAcross(psm, bw);
-        const int64_t first =
-            static_cast<int64_t>(bp) + ((y0 >> g.pageDown) * pages + (x0 >> g.pageAcross)) * 32 +
-            BlockInPage(psm, static_cast<uint32_t>(x0 & ((int64_t{1} << g.pageAcross) - 1)),
-                        static_cast<uint32_t>(y0 & ((int64_t{1} << g.pageDown) - 1)));
+        const int64_t first = static_cast<int64_t>(bp) +
+                              ((y0 >> g.pageDown) * pages + (x0 >> g.pageAcross)) * 32 +
+                              BlockInPage(psm, static_cast<uint32_t>(x0 & ((int64_t{1} << g.pageAcross) - 1)),
+                                          static_cast<uint32_t>(y0 & ((int64_t{1} << g.pageDown) - 1)));
         if (first >= c_blocks)
             return false;
         begin = static_cast<uint32_t>(first);

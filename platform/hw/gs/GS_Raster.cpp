@@ -151,14 +151,7 @@ void WindowPositions(const gsPixelState& p, const gsVertex* v, int64_t* xs, int6
     }
 }
 
-// Edge functions E = A x + B y + C of a triangle's window positions, positive inside (sign: the winding's,
-// 1 or -1). A centre on the edge (E = 0) is inside for left edges (A > 0) and horizontal top edges (A = 0,
-// B > 0): inside means E >= threshold.
-struct EdgeFunctions
-{
-    int64_t a[3], b[3], c[3], threshold[3];
-};
-
+// The edge functions of a triangle's window positions (sign: the winding's, 1 or -1).
 EdgeFunctions EdgesOf(const int64_t* xs, const int64_t* ys, int64_t sign)
 {
     EdgeFunctions edges;
@@ -214,13 +207,8 @@ bool BoundTriangle(const gsPixelState& p, const gsVertex* v, Box& c)
     const EdgeFunctions edges = EdgesOf(xs, ys, sign);
     for (int64_t y = c.rowFirst; y <= c.rowLast; ++y)
         for (int64_t x = c.columnFirst; x <= c.columnLast; ++x)
-        {
-            bool inside = true;
-            for (int e = 0; e < 3; ++e)
-                inside = inside && edges.a[e] * 16 * x + edges.b[e] * 16 * y + edges.c[e] >= edges.threshold[e];
-            if (inside)
+            if (edges.Inside(x, y))
                 return true;
-        }
     return false;
 }
 
@@ -237,7 +225,6 @@ bool PrepareTriangle(Command& c, const gsVertex* v, bool box)
 
     // Rows and columns the triangle and the scissor both reach.
     TriangleSetup& t = c.triangle;
-    t = TriangleSetup{};
     t.rowFirst = std::max<int64_t>(CeilDiv(std::min({ys[0], ys[1], ys[2]}), 16), p.scissorY0);
     t.rowLast = std::min<int64_t>(FloorDiv(std::max({ys[0], ys[1], ys[2]}), 16), p.scissorY1);
     t.columnFirst = std::max<int64_t>(CeilDiv(std::min({xs[0], xs[1], xs[2]}), 16), p.scissorX0);
@@ -260,15 +247,24 @@ bool PrepareTriangle(Command& c, const gsVertex* v, bool box)
     }
     if (t.rowFirst > t.rowLast)
         return false;
-    // Along a row: A x 16px >= K with K = threshold - C - B x 16py; a left edge bounds px from below by
-    // ceil(K / 16A), a right edge from above by ceil((1 - K) / 16|A|), exclusive.
-    for (int e = 0; e < 3; ++e)
+    // A narrow triangle tests the centres of its row against its edges, its steppers' bounds exactly.
+    const bool narrow = t.columnEnd - t.columnFirst <= c_narrowColumns && NarrowTriangles();
+    if (narrow)
+        t.edges = edges;
+    else
     {
-        int64_t k = threshold[e] - edgeC[e] - edgeB[e] * 16 * t.rowFirst;
-        if (edgeA[e] > 0)
-            t.lefts[t.leftCount++].Start(k, 16 * edgeA[e], -16 * edgeB[e]);
-        else if (edgeA[e] < 0)
-            t.rights[t.rightCount++].Start(1 - k, -16 * edgeA[e], 16 * edgeB[e]);
+        // Along a row: A x 16px >= K with K = threshold - C - B x 16py; a left edge bounds px from below
+        // by ceil(K / 16A), a right edge from above by ceil((1 - K) / 16|A|), exclusive.
+        EdgeSteppers& steppers = t.steppers;
+        steppers.leftCount = steppers.rightCount = 0;
+        for (int e = 0; e < 3; ++e)
+        {
+            int64_t k = threshold[e] - edgeC[e] - edgeB[e] * 16 * t.rowFirst;
+            if (edgeA[e] > 0)
+                steppers.lefts[steppers.leftCount++].Start(k, 16 * edgeA[e], -16 * edgeB[e]);
+            else if (edgeA[e] < 0)
+                steppers.rights[steppers.rightCount++].Start(1 - k, -16 * edgeA[e], 16 * edgeB[e]);
+        }
     }
 
     // Attribute planes over subpixels relative to the first vertex.
@@ -289,6 +285,7 @@ bool PrepareTriangle(Command& c, const gsVertex* v, bool box)
     const int texture = c.oneColour ? c_noTexture : TextureModeOf(p);
     Plane* planes = t.planes;
     Interpolants& in = t.in;
+    in = Interpolants{};
     SetColour(in, v[2]);
     SetDepthRange(in, p.zMax, v, 3);
     if (gouraud)
@@ -304,6 +301,8 @@ bool PrepareTriangle(Command& c, const gsVertex* v, bool box)
         in.da = Fixed(planes[3].dx * 16);
         in.df = Fixed(planes[4].dx * 16);
     }
+    else
+        std::fill_n(planes, 5, Plane{}); // read along with the others, unused
     planes[5] = plane(v[0].z, v[1].z, v[2].z);
     in.dz = Fixed(planes[5].dx * 16);
     if (texture == c_stq)
@@ -322,7 +321,7 @@ bool PrepareTriangle(Command& c, const gsVertex* v, bool box)
         in.du = Fixed(planes[6].dx * 16);
         in.dv = Fixed(planes[7].dx * 16);
     }
-    c.draw = TriangleLoop(texture, p.frame16);
+    c.draw = narrow ? NarrowTriangleLoop(texture, p.frame16) : TriangleLoop(texture, p.frame16);
     ChooseTexels(c);
     if (box)
     {

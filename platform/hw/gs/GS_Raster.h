@@ -76,6 +76,9 @@ void gsHoldSpansToSse2(bool hold);
 // Holds the staged spans to AVX2 where the processor has AVX-512 too (the same bytes); as
 // gsHoldSpansToSse2.
 void gsHoldSpansToAvx2(bool hold);
+// Holds triangles of a column or two to the span loops of wider ones (the same bytes), not drawing their
+// pixels one at a time; as gsHoldSpansToSse2.
+void gsHoldTrianglesToSpans(bool hold);
 
 // What the rasteriser keeps of a texture (width by height texels of a binding in a memory) while its
 // blocks [begin, end) are not written.

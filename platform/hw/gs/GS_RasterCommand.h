@@ -150,11 +150,41 @@ struct EdgeStepper
     }
 };
 
+// Edge functions E = A x + B y + C of a triangle's window positions in subpixels, positive inside. A
+// centre on an edge (E = 0) is inside for left edges (A > 0) and horizontal top edges (A = 0, B > 0):
+// inside means E >= threshold on every edge.
+struct EdgeFunctions
+{
+    int64_t a[3], b[3], c[3], threshold[3];
+
+    // Whether the centre of pixel (x, y) is inside.
+    bool Inside(int64_t x, int64_t y) const
+    {
+        bool inside = true;
+        for (int e = 0; e < 3; ++e)
+            inside = inside && a[e] * 16 * x + b[e] * 16 * y + c[e] >= threshold[e];
+        return inside;
+    }
+};
+
+// A triangle's left and right edges stepped from row to row.
+struct EdgeSteppers
+{
+    EdgeStepper lefts[3], rights[3];
+    int leftCount = 0, rightCount = 0;
+};
+
+// Triangles at most this many columns wide are drawn by their edge functions, one pixel at a time.
+constexpr int64_t c_narrowColumns = 2;
+
 struct TriangleSetup
 {
     int64_t rowFirst = 0, rowLast = 0, columnFirst = 0, columnEnd = 0;
-    EdgeStepper lefts[3], rights[3];
-    int leftCount = 0, rightCount = 0;
+    union // by the loop: edges for the narrow triangles, steppers for the others
+    {
+        EdgeSteppers steppers{};
+        EdgeFunctions edges;
+    };
     Plane planes[9];        // r, g, b, a, fog, z, then s, t, q or u, v
     int64_t x0 = 0, y0 = 0; // first vertex, subpixels
     Interpolants in;        // flat colour, per-pixel steps and depth range
@@ -220,6 +250,10 @@ struct alignas(64) Command
 
 // The loops, by the state that does not change within a primitive.
 DrawLoop TriangleLoop(int texture, bool frame16);
+// For the triangles of at most c_narrowColumns, set up with their edge functions.
+DrawLoop NarrowTriangleLoop(int texture, bool frame16);
+// False while gsHoldTrianglesToSpans holds narrow triangles to TriangleLoop.
+bool NarrowTriangles();
 DrawLoop SpriteLoop(int texture, bool frame16);
 DrawLoop SpriteFillLoop(bool frame16);
 DrawLoop SpriteCopyLoop(gsTexelFormat format, bool frame16);

@@ -1315,6 +1315,8 @@ uint64_t TriangleRows(const Command& command, const Band& band);
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t TriangleRowsWide(const Command& command, const Band& band);
 template <int c_texture, bool c_frame16>
+uint64_t NarrowTriangleRows(const Command& command, const Band& band);
+template <int c_texture, bool c_frame16>
 uint64_t SpriteRows(const Command& command, const Band& band);
 template <int c_texture, bool c_frame16>
 GS_WIDE_TARGET uint64_t SpriteRowsWide(const Command& command, const Band& band);

@@ -2,6 +2,8 @@
 
 #include "platform/hw/gs/GS_RasterSpans.h"
 
+#include <atomic>
+
 namespace gsRaster
 {
 
@@ -16,7 +18,27 @@ DrawLoop ForFrame(bool frame16)
     return frame16 ? &TriangleRows<c_texture, true> : &TriangleRows<c_texture, false>;
 }
 
+std::atomic<bool> s_narrowHeld{false};
+
 } // namespace
+
+DrawLoop NarrowTriangleLoop(int texture, bool frame16)
+{
+    switch (texture)
+    {
+    case c_stq:
+        return frame16 ? &NarrowTriangleRows<c_stq, true> : &NarrowTriangleRows<c_stq, false>;
+    case c_uv:
+        return frame16 ? &NarrowTriangleRows<c_uv, true> : &NarrowTriangleRows<c_uv, false>;
+    default:
+        return frame16 ? &NarrowTriangleRows<c_noTexture, true> : &NarrowTriangleRows<c_noTexture, false>;
+    }
+}
+
+bool NarrowTriangles()
+{
+    return !s_narrowHeld.load(std::memory_order_relaxed);
+}
 
 DrawLoop TriangleLoop(int texture, bool frame16)
 {
@@ -32,3 +54,8 @@ DrawLoop TriangleLoop(int texture, bool frame16)
 }
 
 } // namespace gsRaster
+
+void gsHoldTrianglesToSpans(bool hold)
+{
+    gsRaster::s_narrowHeld.store(hold, std::memory_order_relaxed);
+}

@@ -1125,6 +1125,113 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
     }
 }
 
+// Triangles of a column or two (stars of a sky) drawn pixel by pixel through their edge functions give the
+// bytes and the pixel counts of the same triangles through the spans of wider ones, in each width of
+// lanes: at random subpixels, on pixel centres and half-pixels (the top-left rule), without area, cut by
+// the scissor, with random frame formats, depth tests and writes, fog, gouraud and flat colours, blending,
+// dithering, STQ, UV or no texture, and scan masks.
+TEST_F(gsRasterizerTest, NarrowTrianglesGiveTheBytesOfTheSpans)
+{
+    static constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
+    std::mt19937 random(59);
+    for (int round = 0; round < 60; ++round)
+    {
+        const uint32_t seed = static_cast<uint32_t>(random());
+        uint64_t pixels[2] = {};
+        auto draw = [seed, &pixels](bool held)
+        {
+            gsHoldTrianglesToSpans(held);
+            std::mt19937 r(seed);
+            auto [memory, gs, raster] = DrawnMemory(r() % 4 == 0 ? 4 : 1);
+            const uint32_t framePsm = c_framePsms[r() % 4];
+            for (uint32_t y = 0; y < 64; ++y)
+                for (uint32_t x = 0; x < 64; ++x)
+                {
+                    memory->WritePixel(framePsm, x, y, 0, 1, r());
+                    memory->WritePixel(gs::PSMZ32, x, y, 32 * 32, 1, r());
+                }
+            for (uint32_t y = 0; y < 32; ++y)
+                for (uint32_t x = 0; x < 32; ++x)
+                    memory->WritePixel(gs::PSMCT32, x, y, 64 * 32, 1, r());
+            // The scissor's sides at random, or the whole frame.
+            const uint64_t x0 = r() % 2 == 0 ? 0 : r() % 16, y0 = r() % 2 == 0 ? 0 : r() % 16;
+            const uint64_t x1 = r() % 2 == 0 ? 63 : 24 + r() % 40, y1 = r() % 2 == 0 ? 63 : 24 + r() % 40;
+            Basics(*gs, x0 | x1 << 16 | y0 << 32 | y1 << 48);
+            // Corners up to two pixels left of and above the window.
+            gs->WriteRegister(gs::XYOFFSET_1, 512 | 512ull << 32);
+            gs->WriteRegister(gs::FRAME_1,
+                              Frame(0, 1, framePsm) | (r() % 4 == 0 ? (r() & 0xFF00FF00ull) << 32 : 0));
+            gs->WriteRegister(gs::ZBUF_1, 32 | (r() % 3 == 0 ? 1ull << 32 : 0));
+            gs->WriteRegister(gs::TEST_1, (r() % 3 == 0 ? 1u : 0u) | (r() % 8) << 1 | (r() % 256) << 4 |
+                                              (r() % 4) << 12 | 1u << 16 | (r() % 4) << 17);
+            gs->WriteRegister(gs::ALPHA_1, (r() & 0xFF) | (static_cast<uint64_t>(r() & 0xFF) << 32));
+            gs->WriteRegister(gs::COLCLAMP, r() % 2);
+            gs->WriteRegister(gs::DTHE, r() % 2);
+            gs->WriteRegister(gs::DIMX, (static_cast<uint64_t>(r()) << 32 | r()) & 0x7777777777777777ull);
+            gs->WriteRegister(gs::FOGCOL, r() & 0xFFFFFF);
+            gs->WriteRegister(gs::SCANMSK, r() % 4 == 0 ? 2 + r() % 2 : 0);
+            RandomTexture(*gs, r, 1, gs::PSMCT32, 5, 5, false);
+            gs->WriteRegister(gs::CLAMP_1, (r() % 2) | (r() % 2) << 2);
+            const uint32_t texture = r() % 3; // none, STQ, UV
+            gs->WriteRegister(gs::PRIM, gs::TRIANGLE | (r() % 2 == 0 ? 0x08 : 0) | (texture != 0 ? 0x10 : 0) |
+                                            (r() % 2 == 0 ? 0x40 : 0) | (r() % 4 == 0 ? 0x20 : 0) |
+                                            (texture == 2 ? 0x100 : 0));
+            for (int triangle = 0; triangle < 40; ++triangle)
+            {
+                // Corners within three pixels of one another, on centres and half-pixels in some.
+                const int baseX = static_cast<int>(r() % 68) * 16 - 32,
+                          baseY = static_cast<int>(r() % 68) * 16 - 32;
+                const int snap = r() % 3 == 0 ? 16 : (r() % 2 == 0 ? 8 : 1);
+                int xs[3], ys[3];
+                for (int i = 0; i < 3; ++i)
+                {
+                    xs[i] = baseX + static_cast<int>(r() % 40) / snap * snap;
+                    ys[i] = baseY + static_cast<int>(r() % 40) / snap * snap;
+                }
+                if (r() % 8 == 0)
+                {
+                    // Without area: the third corner on the line of the others.
+                    xs[2] = 2 * xs[1] - xs[0];
+                    ys[2] = 2 * ys[1] - ys[0];
+                }
+                for (int i = 0; i < 3; ++i)
+                {
+                    const float q = 0.5f + static_cast<float>(r() % 100) / 50.0f;
+                    if (texture == 2)
+                        gs->WriteRegister(gs::UV, (r() % 1024) | static_cast<uint64_t>(r() % 1024) << 16);
+                    else
+                        gs->WriteRegister(
+                            gs::ST, __builtin_bit_cast(uint32_t, static_cast<float>(r() % 64) / 16.0f * q) |
+                                        static_cast<uint64_t>(__builtin_bit_cast(
+                                            uint32_t, static_cast<float>(r() % 64) / 16.0f * q))
+                                            << 32);
+                    gs->WriteRegister(gs::RGBAQ, r() | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
+                                                           << 32);
+                    gs->WriteRegister(gs::FOG, static_cast<uint64_t>(r() & 0xFF) << 56);
+                    gs->WriteRegister(gs::XYZ2,
+                                      (static_cast<uint32_t>(xs[i] + 512) & 0xFFFF) |
+                                          static_cast<uint64_t>(static_cast<uint32_t>(ys[i] + 512) & 0xFFFF)
+                                              << 16 |
+                                          static_cast<uint64_t>(r()) << 32);
+                }
+            }
+            pixels[held ? 1 : 0] = raster->Pixels();
+            gsHoldTrianglesToSpans(false);
+            return BytesOf(std::move(memory));
+        };
+        for (const gsTest::LaneWidth& lanes : gsTest::c_laneWidths)
+        {
+            lanes.Hold();
+            const DrawnBytes spans = draw(true);
+            const DrawnBytes narrow = draw(false);
+            gsTest::LaneWidth::Release();
+            ASSERT_EQ(std::memcmp(narrow.data(), spans.data(), narrow.size()), 0)
+                << "round " << round << ", " << lanes.name;
+            ASSERT_EQ(pixels[0], pixels[1]) << "round " << round << ", " << lanes.name;
+        }
+    }
+}
+
 // Strips drawn over one another on one thread, each with its own alpha and depth tests, blending, dithering,
 // FBA, texture function and filter, and each triangle with its own gradients: the vector lanes draw each
 // with its own state and steps, as the SSE2 lanes (held to pixel-by-pixel drawing above) do.
