@@ -274,8 +274,13 @@ void gsLocalMemory::WritePixelDirect(uint32_t psm, uint32_t x, uint32_t y, uint3
     DispatchPsm(psm, [&]<uint32_t c_psm>() { StorePixel<c_psm>(words, x, y, bp, bw, value); });
 }
 
-uint32_t gsLocalMemory::BlockInPage(uint32_t psm, uint32_t x, uint32_t y)
+namespace
 {
+
+// BlockInPage, inline in the rectangles' ways.
+[[gnu::always_inline]] inline uint32_t PageBlock(uint32_t psm, uint32_t x, uint32_t y)
+{
+    using Memory = gsLocalMemory;
     switch (psm)
     {
     case gs::PSMCT32:
@@ -283,25 +288,32 @@ uint32_t gsLocalMemory::BlockInPage(uint32_t psm, uint32_t x, uint32_t y)
     case gs::PSMT8H:
     case gs::PSMT4HL:
     case gs::PSMT4HH:
-        return Block32(x, y, 0, 1);
+        return Memory::Block32(x, y, 0, 1);
     case gs::PSMZ32:
     case gs::PSMZ24:
-        return Block32Z(x, y, 0, 1);
+        return Memory::Block32Z(x, y, 0, 1);
     case gs::PSMCT16:
-        return Block16Family<gsLayout::c_block16>(x, y, 0, 1);
+        return Memory::Block16Family<gsLayout::c_block16>(x, y, 0, 1);
     case gs::PSMCT16S:
-        return Block16Family<gsLayout::c_block16S>(x, y, 0, 1);
+        return Memory::Block16Family<gsLayout::c_block16S>(x, y, 0, 1);
     case gs::PSMZ16:
-        return Block16Family<gsLayout::c_block16Z>(x, y, 0, 1);
+        return Memory::Block16Family<gsLayout::c_block16Z>(x, y, 0, 1);
     case gs::PSMZ16S:
-        return Block16Family<gsLayout::c_block16SZ>(x, y, 0, 1);
+        return Memory::Block16Family<gsLayout::c_block16SZ>(x, y, 0, 1);
     case gs::PSMT8:
-        return Block8(x, y, 0, 2);
+        return Memory::Block8(x, y, 0, 2);
     case gs::PSMT4:
-        return Block4(x, y, 0, 2);
+        return Memory::Block4(x, y, 0, 2);
     default:
         return 31;
     }
+}
+
+} // namespace
+
+uint32_t gsLocalMemory::BlockInPage(uint32_t psm, uint32_t x, uint32_t y)
+{
+    return PageBlock(psm, x, y);
 }
 
 namespace
@@ -330,6 +342,59 @@ constexpr std::array<BlockGeometry, 64> c_blockGeometry = []
     return geometry;
 }();
 
+// RectangleBlocks of any rectangle, by its pages; begin and end already all of memory.
+[[gnu::noinline]] bool PageBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0, int64_t x1,
+                                  int64_t y1, uint32_t& begin, uint32_t& end)
+{
+    if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0)
+        return false;
+    uint32_t width = 0, height = 0;
+    gsLocalMemory::PageSize(psm, width, height);
+    // Pages are powers of two across and down.
+    const int across = std::countr_zero(width), down = std::countr_zero(height);
+    const int64_t pages = gsLocalMemory::PagesAcross(psm, bw);
+    int64_t first = static_cast<int64_t>(bp) + ((y0 >> down) * pages + (x0 >> across)) * 32;
+    int64_t last = static_cast<int64_t>(bp) + ((y1 >> down) * pages + (x1 >> across) + 1) * 32;
+    const bool onePage =
+        x0 >> across == x1 >> across && y0 >> down == y1 >> down && gs::TransferBits(psm) != 0;
+    if (onePage || last > gsLocalMemory::c_blocks)
+    {
+        // Within one page (a small texture sharing its page with others), or in a last page running
+        // past the end of memory, only the blocks of the page the rectangle reaches count. The last page
+        // is the one holding (x1, y1).
+        const int64_t pageX = x1 >> across << across, pageY = y1 >> down << down;
+        const bool indexed = psm == gs::PSMT8 || psm == gs::PSMT4;
+        const int64_t blockHeight = indexed ? 16 : 8;
+        const int64_t blockWidth = psm == gs::PSMT4 ? 32 : (height == 64 ? 16 : 8);
+        uint32_t lowest = 31, highest = 0;
+        // The coordinates are not negative and the blocks' sides powers of two: rounded down by a mask.
+        const int64_t left = std::max(x0, pageX) & -blockWidth, top = std::max(y0, pageY) & -blockHeight;
+        if (left + blockWidth > x1 && top + blockHeight > y1)
+        {
+            // One block (a small primitive's).
+            lowest = highest =
+                PageBlock(psm, static_cast<uint32_t>(left - pageX), static_cast<uint32_t>(top - pageY));
+        }
+        else
+            for (int64_t y = top; y <= y1; y += blockHeight)
+                for (int64_t x = left; x <= x1; x += blockWidth)
+                {
+                    const uint32_t block =
+                        PageBlock(psm, static_cast<uint32_t>(x - pageX), static_cast<uint32_t>(y - pageY));
+                    lowest = std::min(lowest, block);
+                    highest = std::max(highest, block);
+                }
+        last += static_cast<int64_t>(highest) + 1 - 32;
+        if (onePage)
+            first += lowest;
+    }
+    if (last > gsLocalMemory::c_blocks)
+        return false;
+    begin = static_cast<uint32_t>(first);
+    end = static_cast<uint32_t>(last);
+    return true;
+}
+
 } // namespace
 
 bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int64_t x0, int64_t y0,
@@ -346,61 +411,15 @@ bool gsLocalMemory::RectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, int6
         const int64_t pages = PagesAcross(psm, bw);
         const int64_t first = static_cast<int64_t>(bp) +
                               ((y0 >> g.pageDown) * pages + (x0 >> g.pageAcross)) * 32 +
-                              BlockInPage(psm, static_cast<uint32_t>(x0 & ((int64_t{1} << g.pageAcross) - 1)),
-                                          static_cast<uint32_t>(y0 & ((int64_t{1} << g.pageDown) - 1)));
+                              PageBlock(psm, static_cast<uint32_t>(x0 & ((int64_t{1} << g.pageAcross) - 1)),
+                                        static_cast<uint32_t>(y0 & ((int64_t{1} << g.pageDown) - 1)));
         if (first >= c_blocks)
             return false;
         begin = static_cast<uint32_t>(first);
         end = static_cast<uint32_t>(first + 1);
         return true;
     }
-    if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0)
-        return false;
-    uint32_t width = 0, height = 0;
-    PageSize(psm, width, height);
-    // Pages are powers of two across and down.
-    const int across = std::countr_zero(width), down = std::countr_zero(height);
-    const int64_t pages = PagesAcross(psm, bw);
-    int64_t first = static_cast<int64_t>(bp) + ((y0 >> down) * pages + (x0 >> across)) * 32;
-    int64_t last = static_cast<int64_t>(bp) + ((y1 >> down) * pages + (x1 >> across) + 1) * 32;
-    const bool onePage =
-        x0 >> across == x1 >> across && y0 >> down == y1 >> down && gs::TransferBits(psm) != 0;
-    if (onePage || last > c_blocks)
-    {
-        // Within one page (a small texture sharing its page with others), or in a last page running
-        // past the end of memory, only the blocks of the page the rectangle reaches count. The last page
-        // is the one holding (x1, y1).
-        const int64_t pageX = x1 >> across << across, pageY = y1 >> down << down;
-        const bool indexed = psm == gs::PSMT8 || psm == gs::PSMT4;
-        const int64_t blockHeight = indexed ? 16 : 8;
-        const int64_t blockWidth = psm == gs::PSMT4 ? 32 : (height == 64 ? 16 : 8);
-        uint32_t lowest = 31, highest = 0;
-        // The coordinates are not negative and the blocks' sides powers of two: rounded down by a mask.
-        const int64_t left = std::max(x0, pageX) & -blockWidth, top = std::max(y0, pageY) & -blockHeight;
-        if (left + blockWidth > x1 && top + blockHeight > y1)
-        {
-            // One block (a small primitive's).
-            lowest = highest =
-                BlockInPage(psm, static_cast<uint32_t>(left - pageX), static_cast<uint32_t>(top - pageY));
-        }
-        else
-            for (int64_t y = top; y <= y1; y += blockHeight)
-                for (int64_t x = left; x <= x1; x += blockWidth)
-                {
-                    const uint32_t block =
-                        BlockInPage(psm, static_cast<uint32_t>(x - pageX), static_cast<uint32_t>(y - pageY));
-                    lowest = std::min(lowest, block);
-                    highest = std::max(highest, block);
-                }
-        last += static_cast<int64_t>(highest) + 1 - 32;
-        if (onePage)
-            first += lowest;
-    }
-    if (last > c_blocks)
-        return false;
-    begin = static_cast<uint32_t>(first);
-    end = static_cast<uint32_t>(last);
-    return true;
+    return PageBlocks(psm, bp, bw, x0, y0, x1, y1, begin, end);
 }
 
 void gsLocalMemory::WrappedRectangleBlocks(uint32_t psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y,

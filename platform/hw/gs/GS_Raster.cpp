@@ -1150,6 +1150,26 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
             return;
         }
     }
+    // Made for a primitive whose box covers a quarter of the texels at least.
+    const auto worth = [&primitive, &t]()
+    {
+        int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+        for (int i = 0; i < primitive.vertexCount; ++i)
+        {
+            x0 = std::min<int64_t>(x0, primitive.vertices[i].x);
+            x1 = std::max<int64_t>(x1, primitive.vertices[i].x);
+            y0 = std::min<int64_t>(y0, primitive.vertices[i].y);
+            y1 = std::max<int64_t>(y1, primitive.vertices[i].y);
+        }
+        return (x1 - x0) * (y1 - y0) / 256 * 4 >= static_cast<int64_t>(t.width) * t.height;
+    };
+    if (m_linearSmallVersion == m_pipeline.StateVersion() && m_linearSmallVersion != 0 &&
+        m_linearSmallKept == m_linearKept && !othersDrawing && !worth())
+    {
+        m_pipeline.SetLinearTexture(nullptr, 0);
+        return;
+    }
+    m_linearSmallVersion = 0;
     const auto repeatsOrClamps = [](const gsTextureState::Wrapping& w, int size)
     {
         return w.orMask == 0 &&
@@ -1181,22 +1201,18 @@ void gsRasterizer::UseLinearTexture(gsLocalMemory& memory, const gsPrimitive& pr
             slot = std::countr_zero(kept);
     if (slot < 0)
     {
-        // Made for a primitive whose box covers a quarter of the texels at least, and not while queued
-        // drawing writes the texture.
-        int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
-        for (int i = 0; i < primitive.vertexCount; ++i)
+        // Not while queued drawing writes the texture.
+        if (!worth())
         {
-            x0 = std::min<int64_t>(x0, primitive.vertices[i].x);
-            x1 = std::max<int64_t>(x1, primitive.vertices[i].x);
-            y0 = std::min<int64_t>(y0, primitive.vertices[i].y);
-            y1 = std::max<int64_t>(y1, primitive.vertices[i].y);
+            m_pipeline.SetLinearTexture(nullptr, 0);
+            m_linearSmallVersion = m_pipeline.StateVersion();
+            m_linearSmallKept = m_linearKept;
+            return;
         }
         uint32_t begin = 0, end = 0;
-        const bool worth = (x1 - x0) * (y1 - y0) / 256 * 4 >= static_cast<int64_t>(t.width) * t.height;
-        if (worth)
-            gsLocalMemory::RectangleBlocks(binding.psm, binding.bp, binding.bw, 0, 0, t.width - 1,
-                                           t.height - 1, begin, end);
-        if (!worth || (m_queue != nullptr && UsersThrough(begin, end, true) != 0))
+        gsLocalMemory::RectangleBlocks(binding.psm, binding.bp, binding.bw, 0, 0, t.width - 1, t.height - 1,
+                                       begin, end);
+        if (m_queue != nullptr && UsersThrough(begin, end, true) != 0)
         {
             m_pipeline.SetLinearTexture(nullptr, 0);
             return;

@@ -290,6 +290,10 @@ private:
     // does (0: none), and that answer: the copy used, or -1 for a texture that takes none.
     uint64_t m_linearVersion = 0;
     int m_linearSlot = -1;
+    // The state version (0: none) and the copies kept when the last primitive found no copy of its texture
+    // and was too small to make one: while both stay, the next looks only at its own size.
+    uint64_t m_linearSmallVersion = 0;
+    uint32_t m_linearSmallKept = 0;
 
     // Copies of memory that queued commands read their textures from while the memory is written: the
     // blocks of each copied texture, at their own addresses, until the commands before `until` are drawn.
