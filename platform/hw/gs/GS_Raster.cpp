@@ -294,12 +294,13 @@ bool PrepareTriangle(Command& c, const gsVertex* v, bool box)
         planes[1] = plane(v[0].g, v[1].g, v[2].g);
         planes[2] = plane(v[0].b, v[1].b, v[2].b);
         planes[3] = plane(v[0].a, v[1].a, v[2].a);
-        planes[4] = plane(v[0].fog, v[1].fog, v[2].fog);
+        // Fog only where it is applied: its value is read nowhere else.
+        planes[4] = p.fog ? plane(v[0].fog, v[1].fog, v[2].fog) : Plane{};
         in.dr = Fixed(planes[0].dx * 16);
         in.dg = Fixed(planes[1].dx * 16);
         in.db = Fixed(planes[2].dx * 16);
         in.da = Fixed(planes[3].dx * 16);
-        in.df = Fixed(planes[4].dx * 16);
+        in.df = p.fog ? Fixed(planes[4].dx * 16) : 0;
     }
     else
         std::fill_n(planes, 5, Plane{}); // read along with the others, unused
