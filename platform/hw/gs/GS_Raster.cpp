@@ -779,6 +779,8 @@ struct Entry
     uint32_t area = 0;
 };
 constexpr uint32_t c_toSetUp = 1u << 31;
+constexpr uint64_t c_foldKnown = 1;
+constexpr uint64_t c_foldOne = 2;
 static_assert(static_cast<int64_t>(c_rows) * c_rows < c_toSetUp, "areas stay below the set-up bit");
 
 // The commands of one band in their order. The feeding thread lists them a batch at a time; the thread
@@ -798,6 +800,16 @@ struct alignas(64) BandWord
     std::atomic<uint64_t> bits{0};
 };
 
+// A queued triangle's vertices and whether it draws one texel's colour, which the first thread to draw
+// one of its bands finds for the others (its texture stays as it is until it is drawn): 0 not yet known,
+// else c_foldKnown, with c_foldOne and the colour (RGBA in bits 32 to 63) when it does.
+struct alignas(128) TriangleSlot
+{
+    gsVertex vertices[3];
+    std::atomic<uint64_t> fold{0};
+};
+static_assert(sizeof(TriangleSlot) == 128, "a slot's vertices and fold in two lines");
+
 struct alignas(64) ThreadFlag
 {
     std::atomic<bool> set{false};
@@ -810,7 +822,7 @@ struct Queue
     Command ring[c_ringSize];
     // Of the triangles the drawing threads set up: three vertices in two lines of their own, so that a
     // thread reading a slot's takes no line of the next slot, which the feeding thread is about to write.
-    alignas(128) gsVertex vertices[c_ringSize][4];
+    TriangleSlot triangles[c_ringSize];
     BandList bands[c_bands];
     BandWord pending[c_bandWords]; // bands with commands listed since they were last taken
     uint32_t tables[c_tables][c_tableEntries];
@@ -985,8 +997,8 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     const int slot = static_cast<int>(m_written & c_ringMask);
     const int ahead = static_cast<int>((m_written + c_writeAhead) & c_ringMask);
     PrefetchForWrite(&m_queue->ring[ahead]);
-    PrefetchForWrite(&m_queue->vertices[ahead][0]);
-    PrefetchForWrite(&m_queue->vertices[ahead][2]);
+    PrefetchForWrite(&m_queue->triangles[ahead].vertices[0]);
+    PrefetchForWrite(&m_queue->triangles[ahead].vertices[2]);
     Command& c = m_queue->ring[slot];
     c.state = &m_pipeline.State();
     c.rowLocalTexture = false; // the slot's last sprite may have set it
@@ -1042,7 +1054,11 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     AddToQueue(accesses, count);
     memory.SetDrawing(this);
     if (deferred)
-        std::copy_n(primitive.vertices, 3, m_queue->vertices[slot]);
+    {
+        TriangleSlot& triangle = m_queue->triangles[slot];
+        std::copy_n(primitive.vertices, 3, triangle.vertices);
+        triangle.fold.store(0, std::memory_order_relaxed); // shown with the listing
+    }
     List(c, deferred);
 }
 
@@ -1763,8 +1779,8 @@ bool gsRasterizer::DrawBand(int thread, int band, uint32_t limit, uint64_t& pixe
                 // The next command's lines, on their way while this one draws.
                 const int next = static_cast<int>(list.entries[(drawn + 1) & c_ringMask].number & c_ringMask);
                 __builtin_prefetch(&q.ring[next]);
-                __builtin_prefetch(&q.vertices[next][0]);
-                __builtin_prefetch(&q.vertices[next][2]);
+                __builtin_prefetch(&q.triangles[next].vertices[0]);
+                __builtin_prefetch(&q.triangles[next].vertices[2]);
             }
             if ((entry.area & c_toSetUp) == 0)
                 pixels += c.draw(c, Band{c.bandShift, band});
@@ -1773,14 +1789,37 @@ bool gsRasterizer::DrawBand(int thread, int band, uint32_t limit, uint64_t& pixe
                 // A triangle is set up by each thread that draws one of its bands, in a copy of its
                 // own: no thread waits for another, the setup stays in the cache of the thread that
                 // reads it, and the ring's lines are written by the feeding thread alone. Its texture
-                // is read here as its pixels would read it.
+                // is read here as its pixels would read it, once for all its bands.
                 Command& own = q.setups[thread];
                 own.state = c.state;
                 own.depthFirst = c.depthFirst;
                 own.staged = c.staged;
+                const gsVertex* const v = q.triangles[slot].vertices;
                 gsVertex folded[3];
-                own.oneColour = OneColourTriangle(own, c, q.vertices[slot], folded);
-                if (PrepareTriangle(own, own.oneColour ? folded : q.vertices[slot], false))
+                std::atomic<uint64_t>& fold = q.triangles[slot].fold;
+                uint64_t known = fold.load(std::memory_order_relaxed);
+                if (known == 0)
+                {
+                    own.oneColour = OneColourTriangle(own, c, v, folded);
+                    known = c_foldKnown;
+                    if (own.oneColour)
+                        known |= c_foldOne | uint64_t{folded[0].r} << 32 | uint64_t{folded[0].g} << 40 |
+                                 uint64_t{folded[0].b} << 48 | uint64_t{folded[0].a} << 56;
+                    fold.store(known, std::memory_order_relaxed);
+                }
+                else
+                {
+                    own.oneColour = (known & c_foldOne) != 0;
+                    for (int i = 0; own.oneColour && i < 3; ++i)
+                    {
+                        folded[i] = v[i];
+                        folded[i].r = static_cast<uint8_t>(known >> 32);
+                        folded[i].g = static_cast<uint8_t>(known >> 40);
+                        folded[i].b = static_cast<uint8_t>(known >> 48);
+                        folded[i].a = static_cast<uint8_t>(known >> 56);
+                    }
+                }
+                if (PrepareTriangle(own, own.oneColour ? folded : v, false))
                     pixels += own.draw(own, Band{c.bandShift, band});
             }
             area += entry.area & ~c_toSetUp;
