@@ -2183,6 +2183,50 @@ TEST_F(gsRasterizerTest, TrianglesInOneColourOfTheirTextureGiveTheBytesOfTheWhol
     }
 }
 
+// A triangle queued in a ring slot whose last triangle drew one texel's colour looks at its own texture:
+// a lap of the queue's slots of thin triangles over a cell of one colour, crossing every band of eight
+// threads, then triangles over a cell holding one texel of another colour, give the bytes of one thread.
+TEST_F(gsRasterizerTest, ATriangleInTheSlotOfAOneColourTriangleDrawsItsOwnTexture)
+{
+    const auto draw = [](int threads)
+    {
+        auto [memory, gs, raster] = DrawnMemory(threads);
+        // A 64 x 32 texture at block 64 x 32: its left cell of one colour, its right one with one other.
+        for (uint32_t y = 0; y < 32; ++y)
+            for (uint32_t x = 0; x < 64; ++x)
+                memory->WritePixel(gs::PSMCT32, x, y, 64 * 32, 1,
+                                   x < 32 ? 0x80402010u : (x == 40 && y == 8 ? 0x80FFFFFFu : 0x80102040u));
+        Basics(*gs, 63ull << 16 | 63ull << 48);
+        gs->WriteRegister(gs::FRAME_1, Frame(0, 1, gs::PSMCT32));
+        sceGsTex0 tex0 = {};
+        tex0.TBP0 = 64 * 32;
+        tex0.TBW = 1;
+        tex0.PSM = gs::PSMCT32;
+        tex0.TW = 6;
+        tex0.TH = 5;
+        tex0.TCC = 1;
+        tex0.TFX = 1;
+        gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+        gs->WriteRegister(gs::PRIM, gs::TRIANGLE | 0x10 | 0x100);
+        for (int i = 0; i < 8192 + 64; ++i)
+        {
+            const uint32_t cell = i < 8192 ? 4 : 36, x = static_cast<uint32_t>(i % 24);
+            const uint32_t corners[3][2] = {{x, 0}, {x + 40, 63}, {x + 1, 63}};
+            for (const auto& corner : corners)
+            {
+                gs->WriteRegister(gs::UV, static_cast<uint64_t>(cell + corner[1] / 8) * 16 |
+                                              static_cast<uint64_t>(4 + corner[1] / 8) * 16 << 16);
+                gs->WriteRegister(gs::RGBAQ, 0x3F80000080808080ull);
+                gs->WriteRegister(gs::XYZ2, corner[0] * 16 | static_cast<uint64_t>(corner[1] * 16) << 16);
+            }
+        }
+        return BytesOf(std::move(memory));
+    };
+    const DrawnBytes threaded = draw(8);
+    const DrawnBytes alone = draw(1);
+    EXPECT_EQ(std::memcmp(threaded.data(), alone.data(), threaded.size()), 0);
+}
+
 // A sprite whose vertex alpha (1) times its texture's greatest alpha stays below the alpha test's
 // reference, with nothing written on failing, changes nothing and counts no pixels; once a transfer puts
 // one texel at 1.0 in the texture, or a sprite draws into the texture, the same sprite draws again.
