@@ -541,6 +541,20 @@ bool SampledTexels(double low, double high, int& first, int& last)
     return true;
 }
 
+constexpr int64_t c_oneColourLeastArea = 1024;
+
+int64_t ListedArea(const Command& listed)
+{
+    return static_cast<int64_t>(listed.rowLast - listed.rowFirst + 1) *
+           (listed.columnLast - listed.columnFirst + 1);
+}
+
+// False when OneColourTriangle is false without a look at the vertices or texels.
+bool MayBeOneColour(const Command& c, const Command& listed)
+{
+    return c.state->textured && c.staged && ListedArea(listed) >= c_oneColourLeastArea;
+}
+
 // A textured triangle of one vertex colour (or flat shading) whose texture shows one colour wherever its
 // pixels may sample it draws that colour through the texture function untextured: a mesh of flat
 // colours in cells of one texture (the front end's globe). A pixel's coordinates lie between those of
@@ -550,12 +564,10 @@ bool SampledTexels(double low, double high, int& first, int& last)
 // Gives the vertices with that colour.
 bool OneColourTriangle(const Command& c, const Command& listed, const gsVertex* v, gsVertex* folded)
 {
-    constexpr int64_t c_leastArea = 1024;
     constexpr int64_t c_mostTexels = 1024;
     const gsPixelState& p = *c.state;
-    const int64_t area = static_cast<int64_t>(listed.rowLast - listed.rowFirst + 1) *
-                         (listed.columnLast - listed.columnFirst + 1);
-    if (!p.textured || !c.staged || area < c_leastArea)
+    const int64_t area = ListedArea(listed);
+    if (!MayBeOneColour(c, listed))
         return false;
     if (p.gouraud)
         for (int i = 1; i < 3; ++i)
@@ -800,9 +812,10 @@ struct alignas(64) BandWord
     std::atomic<uint64_t> bits{0};
 };
 
-// A queued triangle's vertices and whether it draws one texel's colour, which the first thread to draw
-// one of its bands finds for the others (its texture stays as it is until it is drawn): 0 not yet known,
-// else c_foldKnown, with c_foldOne and the colour (RGBA in bits 32 to 63) when it does.
+// A queued triangle's vertices and whether it draws one texel's colour, which the feeding thread knows
+// for most and the first thread to draw one of its bands finds for the others (its texture stays as it
+// is until it is drawn): 0 not yet known, else c_foldKnown, with c_foldOne and the colour (RGBA in bits
+// 32 to 63) when it does.
 struct alignas(128) TriangleSlot
 {
     gsVertex vertices[3];
@@ -1057,7 +1070,8 @@ void gsRasterizer::Draw(gsSynthesizer& gs, const gsPrimitive& primitive)
     {
         TriangleSlot& triangle = m_queue->triangles[slot];
         std::copy_n(primitive.vertices, 3, triangle.vertices);
-        triangle.fold.store(0, std::memory_order_relaxed); // shown with the listing
+        // Shown with the listing; known at once for most, so that no drawing thread writes the line.
+        triangle.fold.store(MayBeOneColour(c, c) ? 0 : c_foldKnown, std::memory_order_relaxed);
     }
     List(c, deferred);
 }
