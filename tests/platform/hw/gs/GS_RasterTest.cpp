@@ -575,6 +575,19 @@ void XyzPixel(gsSynthesizer& gs, uint32_t x, uint32_t y, uint32_t z = 0)
 
 // A texture at block 64 x 32 of 2^tw x 2^th texels (its table loaded from block 80 x 32 when indexed),
 // its TCC, its texture function and its filter (nearest or bilinear) at random.
+// ST of texture coordinates s and t (in textures) over q, as a vertex written with RGBAQ's q has them.
+void WriteStq(gsSynthesizer& gs, float s, float t, float q)
+{
+    gs.WriteRegister(gs::ST, __builtin_bit_cast(uint32_t, s * q) |
+                                 static_cast<uint64_t>(__builtin_bit_cast(uint32_t, t * q)) << 32);
+}
+
+// RGBAQ of a colour and q.
+void WriteRgbaq(gsSynthesizer& gs, uint32_t rgba, float q)
+{
+    gs.WriteRegister(gs::RGBAQ, rgba | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q)) << 32);
+}
+
 void RandomTexture(gsSynthesizer& gs, std::mt19937& r, uint32_t tbw, uint32_t psm, uint32_t tw, uint32_t th,
                    bool indexed)
 {
@@ -1097,13 +1110,11 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
                 if (fst)
                     gs->WriteRegister(gs::UV, (r() % 1024) | static_cast<uint64_t>(r() % 1024) << 16);
                 else
-                    gs->WriteRegister(gs::ST,
-                                      __builtin_bit_cast(uint32_t, static_cast<float>(r() % 64) / 16.0f * q) |
-                                          static_cast<uint64_t>(__builtin_bit_cast(
-                                              uint32_t, static_cast<float>(r() % 64) / 16.0f * q))
-                                              << 32);
-                gs->WriteRegister(gs::RGBAQ, r() | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
-                                                       << 32);
+                {
+                    const float s = static_cast<float>(r() % 64) / 16.0f;
+                    WriteStq(*gs, s, static_cast<float>(r() % 64) / 16.0f, q);
+                }
+                WriteRgbaq(*gs, r(), q);
                 const uint32_t x = static_cast<uint32_t>(i * 6) + r() % 5;
                 const uint32_t y = i % 2 == 0 ? r() % 16 : 48 + r() % 24;
                 gs->WriteRegister(gs::XYZ2, ((x * 16 + r() % 16) & 0xFFFF) |
@@ -1200,13 +1211,11 @@ TEST_F(gsRasterizerTest, NarrowTrianglesGiveTheBytesOfTheSpans)
                     if (texture == 2)
                         gs->WriteRegister(gs::UV, (r() % 1024) | static_cast<uint64_t>(r() % 1024) << 16);
                     else
-                        gs->WriteRegister(
-                            gs::ST, __builtin_bit_cast(uint32_t, static_cast<float>(r() % 64) / 16.0f * q) |
-                                        static_cast<uint64_t>(__builtin_bit_cast(
-                                            uint32_t, static_cast<float>(r() % 64) / 16.0f * q))
-                                            << 32);
-                    gs->WriteRegister(gs::RGBAQ, r() | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
-                                                           << 32);
+                    {
+                        const float s = static_cast<float>(r() % 64) / 16.0f;
+                        WriteStq(*gs, s, static_cast<float>(r() % 64) / 16.0f, q);
+                    }
+                    WriteRgbaq(*gs, r(), q);
                     gs->WriteRegister(gs::FOG, static_cast<uint64_t>(r() & 0xFF) << 56);
                     gs->WriteRegister(gs::XYZ2,
                                       (static_cast<uint32_t>(xs[i] + 512) & 0xFFFF) |
@@ -1286,13 +1295,11 @@ TEST_F(gsRasterizerTest, StagedSpansDrawEachPrimitiveWithItsOwnStateOneAfterAnot
                     if (fst)
                         gs->WriteRegister(gs::UV, (r() % 512) | static_cast<uint64_t>(r() % 512) << 16);
                     else
-                        gs->WriteRegister(
-                            gs::ST, __builtin_bit_cast(uint32_t, static_cast<float>(r() % 64) / 16.0f * q) |
-                                        static_cast<uint64_t>(__builtin_bit_cast(
-                                            uint32_t, static_cast<float>(r() % 64) / 16.0f * q))
-                                            << 32);
-                    gs->WriteRegister(gs::RGBAQ, r() | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
-                                                           << 32);
+                    {
+                        const float s = static_cast<float>(r() % 64) / 16.0f;
+                        WriteStq(*gs, s, static_cast<float>(r() % 64) / 16.0f, q);
+                    }
+                    WriteRgbaq(*gs, r(), q);
                     const uint32_t x = static_cast<uint32_t>(i * 9) + r() % 5;
                     const uint32_t y = i % 2 == 0 ? r() % 16 : 40 + r() % 24;
                     gs->WriteRegister(gs::XYZ2, ((x * 16 + r() % 16) & 0xFFFF) |
@@ -1454,15 +1461,8 @@ TEST_F(gsRasterizerTest, ThirtyTwoBitTexelsInTheSpansGiveTheScalarBytesInEveryFi
                                                                   static_cast<uint64_t>((tv + 0.2f) * 512.0f)
                                                                       << 16);
                                 else
-                                    gs->WriteRegister(
-                                        gs::ST,
-                                        __builtin_bit_cast(uint32_t, sv * q) |
-                                            static_cast<uint64_t>(__builtin_bit_cast(uint32_t, tv * q))
-                                                << 32);
-                                gs->WriteRegister(gs::RGBAQ,
-                                                  (r() & 0x7F7F7F7F) |
-                                                      static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
-                                                          << 32);
+                                    WriteStq(*gs, sv, tv, q);
+                                WriteRgbaq(*gs, r() & 0x7F7F7F7F, q);
                                 XyzPixel(*gs, i < 2 ? 1 : 63, i % 2 == 0 ? 0 : 32);
                             }
                             std::vector<uint32_t> pixels;
@@ -1571,14 +1571,8 @@ TEST_F(gsRasterizerTest, TexelFootprintsOfEveryWidthGiveTheBytesOfPixelByPixelDr
                                                           static_cast<uint64_t>(std::max(tv, 0.0f) * 16.0f)
                                                               << 16);
                         else
-                            gs->WriteRegister(
-                                gs::ST, __builtin_bit_cast(uint32_t, sv / static_cast<float>(size) * q) |
-                                            static_cast<uint64_t>(__builtin_bit_cast(
-                                                uint32_t, tv / static_cast<float>(size) * q))
-                                                << 32);
-                        gs->WriteRegister(gs::RGBAQ,
-                                          (r() & 0x7F7F7F7F) |
-                                              static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q)) << 32);
+                            WriteStq(*gs, sv / static_cast<float>(size), tv / static_cast<float>(size), q);
+                        WriteRgbaq(*gs, r() & 0x7F7F7F7F, q);
                         XyzPixel(*gs, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
                     }
                     return BytesOf(std::move(memory));
@@ -1663,13 +1657,8 @@ TEST_F(gsRasterizerTest, StagedSpansFromEveryColumnGiveTheBytesOfPixelByPixelDra
                             gs->WriteRegister(gs::UV, static_cast<uint64_t>(sv * 128.0f) |
                                                           static_cast<uint64_t>(tv * 128.0f) << 16);
                         else
-                            gs->WriteRegister(gs::ST,
-                                              __builtin_bit_cast(uint32_t, sv * q) |
-                                                  static_cast<uint64_t>(__builtin_bit_cast(uint32_t, tv * q))
-                                                      << 32);
-                        gs->WriteRegister(gs::RGBAQ,
-                                          (r() & 0x7F7F7F7F) |
-                                              static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q)) << 32);
+                            WriteStq(*gs, sv, tv, q);
+                        WriteRgbaq(*gs, r() & 0x7F7F7F7F, q);
                         XyzPixel(*gs, corner % 2 == 0 ? left : left + length, corner < 2 ? y : y + 1,
                                  r() & 0xFFFFFF);
                     }
@@ -1745,12 +1734,8 @@ TEST_F(gsRasterizerTest, DepthTestedSpansWritingNoDepthGiveTheBytesOfPixelByPixe
                     gs->WriteRegister(gs::UV, static_cast<uint64_t>(sv * 128.0f) |
                                                   static_cast<uint64_t>(tv * 128.0f) << 16);
                 else
-                    gs->WriteRegister(gs::ST, __builtin_bit_cast(uint32_t, sv * q) |
-                                                  static_cast<uint64_t>(__builtin_bit_cast(uint32_t, tv * q))
-                                                      << 32);
-                gs->WriteRegister(gs::RGBAQ,
-                                  (r() & 0x7F7F7F7F) | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
-                                                           << 32);
+                    WriteStq(*gs, sv, tv, q);
+                WriteRgbaq(*gs, r() & 0x7F7F7F7F, q);
                 XyzPixel(*gs, corner % 2 == 0 ? r() % 8 : 64, corner / 2 * 8, 16 + r() % (farthest - 32));
             }
             return BytesOf(std::move(memory));
@@ -2163,12 +2148,9 @@ TEST_F(gsRasterizerTest, TrianglesInOneColourOfTheirTextureGiveTheBytesOfTheWhol
                     gs->WriteRegister(gs::UV, static_cast<uint64_t>(u * 16.0f) |
                                                   static_cast<uint64_t>(v * 16.0f) << 16);
                 else
-                    gs->WriteRegister(
-                        gs::ST, __builtin_bit_cast(uint32_t, u / 64.0f * q) |
-                                    static_cast<uint64_t>(__builtin_bit_cast(uint32_t, v / 32.0f * q)) << 32);
+                    WriteStq(*gs, u / 64.0f, v / 32.0f, q);
                 const uint32_t rgba = sameColours || corner == 0 ? colour : r();
-                gs->WriteRegister(gs::RGBAQ, rgba | static_cast<uint64_t>(__builtin_bit_cast(uint32_t, q))
-                                                        << 32);
+                WriteRgbaq(*gs, rgba, q);
                 gs->WriteRegister(gs::XYZF2, (xs[corner] * 16) |
                                                  static_cast<uint64_t>(ys[corner] * 16) << 16 |
                                                  static_cast<uint64_t>(r() & 0xFFFFFF) << 32 |
