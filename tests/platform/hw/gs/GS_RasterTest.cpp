@@ -2180,15 +2180,7 @@ TEST_F(gsRasterizerTest, ATriangleInTheSlotOfAOneColourTriangleDrawsItsOwnTextur
                                    x < 32 ? 0x80402010u : (x == 40 && y == 8 ? 0x80FFFFFFu : 0x80102040u));
         Basics(*gs, 63ull << 16 | 63ull << 48);
         gs->WriteRegister(gs::FRAME_1, Frame(0, 1, gs::PSMCT32));
-        sceGsTex0 tex0 = {};
-        tex0.TBP0 = 64 * 32;
-        tex0.TBW = 1;
-        tex0.PSM = gs::PSMCT32;
-        tex0.TW = 6;
-        tex0.TH = 5;
-        tex0.TCC = 1;
-        tex0.TFX = 1;
-        gs->WriteRegister(gs::TEX0_1, gsRegisterValue(tex0));
+        gs->WriteRegister(gs::TEX0_1, gsGameFrame::Tex0(64 * 32, 1, gs::PSMCT32, 6, 5, 1, 0, 0));
         gs->WriteRegister(gs::PRIM, gs::TRIANGLE | 0x10 | 0x100);
         for (int i = 0; i < 8192 + 64; ++i)
         {
