@@ -275,7 +275,6 @@ uint32_t gifFeed::KickedQuadwords(const uint32_t* vuMemory, uint32_t address)
             {
                 m_plainRegs = regs;
                 m_plainNreg = nreg;
-                m_plainField = static_cast<uint32_t>(tag >> 60);
             }
         }
         if (mode == 0)
@@ -297,7 +296,8 @@ bool gifFeed::KickPlain(const uint32_t* vuMemory, uint32_t address)
     const uint64_t tag = q[0] | static_cast<uint64_t>(q[1]) << 32;
     const uint64_t regs = q[2] | static_cast<uint64_t>(q[3]) << 32;
     // PACKED (FLG 0) with EOP and the plain descriptors: no event writes, one packet.
-    if ((tag >> 58) != m_plainField << 2 || (tag & 0x8000) == 0 || regs != m_plainRegs || m_plainNreg == 0)
+    if ((tag >> 58) != (m_plainNreg & 15) << 2 || (tag & 0x8000) == 0 || regs != m_plainRegs ||
+        m_plainNreg == 0)
         return false;
     const uint32_t quadwords = 1 + static_cast<uint32_t>(tag & 0x7FFF) * m_plainNreg;
     const uint64_t need = 1 + static_cast<uint64_t>(quadwords);
@@ -349,13 +349,18 @@ bool gifFeed::KickPlain(const uint32_t* vuMemory, uint32_t address)
     return true;
 }
 
+bool gifFeed::TakesOrDrains()
+{
+    if (Takes())
+        return true;
+    Drain();
+    return false;
+}
+
 bool gifFeed::KickTaken(const uint32_t* vuMemory, uint32_t address)
 {
-    if (!Takes())
-    {
-        Drain();
+    if (!TakesOrDrains())
         return false;
-    }
     if (!KickPlain(vuMemory, address))
         Kick(vuMemory, address);
     return true;

@@ -49,6 +49,8 @@ public:
 
     // True when the next packet may go to the thread.
     bool Takes() const;
+    // Takes, else drains the ring first (the caller then runs the packet itself).
+    bool TakesOrDrains();
 
     // A packet's quadwords for a path, copied into the ring.
     void Process(int path, const uint32_t* quadwords, size_t count);
@@ -138,7 +140,6 @@ private:
     // which a kick's tag mostly repeats.
     uint64_t m_plainRegs = 0;
     uint32_t m_plainNreg = 0;
-    uint32_t m_plainField = 0; // their tag's NREG field
     Skim m_skims[3];
 
     alignas(64) std::atomic<uint64_t> m_shown{0}; // quadwords the thread may run

@@ -53,10 +53,7 @@ void gifUnit::Flush()
 
 bool gifUnit::Handed()
 {
-    if (m_feed->Takes())
-        return true;
-    m_feed->Drain();
-    return false;
+    return m_feed->TakesOrDrains();
 }
 
 void gifUnit::FeedProcess(int path, const uint32_t* quadwords, size_t count)

@@ -555,6 +555,19 @@ bool MayBeOneColour(const Command& c, const Command& listed)
     return c.state->textured && c.staged && ListedArea(listed) >= c_oneColourLeastArea;
 }
 
+// A triangle's vertices in one colour (RGBA, R in the low byte).
+void Recoloured(const gsVertex* v, uint32_t rgba, gsVertex* out)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        out[i] = v[i];
+        out[i].r = static_cast<uint8_t>(rgba);
+        out[i].g = static_cast<uint8_t>(rgba >> 8);
+        out[i].b = static_cast<uint8_t>(rgba >> 16);
+        out[i].a = static_cast<uint8_t>(rgba >> 24);
+    }
+}
+
 // A textured triangle of one vertex colour (or flat shading) whose texture shows one colour wherever its
 // pixels may sample it draws that colour through the texture function untextured: a mesh of flat
 // colours in cells of one texture (the front end's globe). A pixel's coordinates lie between those of
@@ -607,14 +620,10 @@ bool OneColourTriangle(const Command& c, const Command& listed, const gsVertex* 
     const gsVertex& coloured = p.gouraud ? v[0] : v[2];
     int r = coloured.r, g = coloured.g, b = coloured.b, a = coloured.a;
     p.TextureFunction(r, g, b, a, texel);
-    for (int i = 0; i < 3; ++i)
-    {
-        folded[i] = v[i];
-        folded[i].r = static_cast<uint8_t>(r);
-        folded[i].g = static_cast<uint8_t>(g);
-        folded[i].b = static_cast<uint8_t>(b);
-        folded[i].a = static_cast<uint8_t>(a);
-    }
+    Recoloured(v,
+               static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
+                   static_cast<uint32_t>(a) << 24,
+               folded);
     return true;
 }
 
@@ -1824,14 +1833,8 @@ bool gsRasterizer::DrawBand(int thread, int band, uint32_t limit, uint64_t& pixe
                 else
                 {
                     own.oneColour = (known & c_foldOne) != 0;
-                    for (int i = 0; own.oneColour && i < 3; ++i)
-                    {
-                        folded[i] = v[i];
-                        folded[i].r = static_cast<uint8_t>(known >> 32);
-                        folded[i].g = static_cast<uint8_t>(known >> 40);
-                        folded[i].b = static_cast<uint8_t>(known >> 48);
-                        folded[i].a = static_cast<uint8_t>(known >> 56);
-                    }
+                    if (own.oneColour)
+                        Recoloured(v, static_cast<uint32_t>(known >> 32), folded);
                 }
                 if (PrepareTriangle(own, own.oneColour ? folded : v, false))
                     pixels += own.draw(own, Band{c.bandShift, band});

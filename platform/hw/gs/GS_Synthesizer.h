@@ -62,22 +62,13 @@ public:
         Kick(value, fog, draw);
     }
     // A vertex of PACKED Q, ST, RGBAQ and an XYZ register (as WriteXyz takes it: fog without bit 0, a
-    // draw without bit 3), each written as SetPackedQ, WriteSt, WriteRgbaq and WriteXyz write it.
+    // draw without bit 3): one call for the four records a recording replays in a row.
     void WriteVertex(float q, uint64_t st, uint64_t rgbaq, uint32_t xyzAddress, uint64_t xyz)
     {
-        if (m_recorder != nullptr)
-        {
-            SetPackedQ(q);
-            WriteSt(st);
-            WriteRgbaq(rgbaq);
-            WriteXyz(xyzAddress, xyz, (xyzAddress & 1) == 0, (xyzAddress & 8) == 0);
-            return;
-        }
-        m_packedQ = q;
-        m_registers[gs::ST] = m_st = st;
-        m_registers[gs::RGBAQ] = m_rgbaq = rgbaq;
-        m_registers[xyzAddress] = xyz;
-        Kick(xyz, (xyzAddress & 1) == 0, (xyzAddress & 8) == 0);
+        SetPackedQ(q);
+        WriteSt(st);
+        WriteRgbaq(rgbaq);
+        WriteXyz(xyzAddress, xyz, (xyzAddress & 1) == 0, (xyzAddress & 8) == 0);
     }
     // PRIM as WriteRegister writes it, without its dispatch.
     void WritePrim(uint64_t value)
