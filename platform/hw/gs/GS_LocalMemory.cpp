@@ -331,12 +331,14 @@ constexpr std::array<BlockGeometry, 64> c_blockGeometry = []
     std::array<BlockGeometry, 64> geometry{};
     for (uint32_t psm = 0; psm < geometry.size(); ++psm)
     {
+        uint32_t pageWidth = 0, pageHeight = 0, blockWidth = 0, blockHeight = 0;
+        gsLocalMemory::PageSize(psm, pageWidth, pageHeight);
+        gsLocalMemory::BlockSize(psm, blockWidth, blockHeight);
         BlockGeometry& g = geometry[psm];
-        const bool indexed = psm == gs::PSMT8 || psm == gs::PSMT4;
-        g.pageAcross = indexed ? 7 : 6;
-        g.pageDown = psm == gs::PSMT4 ? 7 : (psm == gs::PSMT8 || gs::TransferBits(psm) == 16 ? 6 : 5);
-        g.blockDown = indexed ? 4 : 3;
-        g.blockAcross = psm == gs::PSMT4 ? 5 : (g.pageDown == 6 ? 4 : 3);
+        g.pageAcross = static_cast<uint8_t>(std::countr_zero(pageWidth));
+        g.pageDown = static_cast<uint8_t>(std::countr_zero(pageHeight));
+        g.blockAcross = static_cast<uint8_t>(std::countr_zero(blockWidth));
+        g.blockDown = static_cast<uint8_t>(std::countr_zero(blockHeight));
         g.transfers = gs::TransferBits(psm) != 0;
     }
     return geometry;
@@ -363,9 +365,9 @@ constexpr std::array<BlockGeometry, 64> c_blockGeometry = []
         // past the end of memory, only the blocks of the page the rectangle reaches count. The last page
         // is the one holding (x1, y1).
         const int64_t pageX = x1 >> across << across, pageY = y1 >> down << down;
-        const bool indexed = psm == gs::PSMT8 || psm == gs::PSMT4;
-        const int64_t blockHeight = indexed ? 16 : 8;
-        const int64_t blockWidth = psm == gs::PSMT4 ? 32 : (height == 64 ? 16 : 8);
+        uint32_t blockSide = 0, blockRows = 0;
+        gsLocalMemory::BlockSize(psm, blockSide, blockRows);
+        const int64_t blockWidth = blockSide, blockHeight = blockRows;
         uint32_t lowest = 31, highest = 0;
         // The coordinates are not negative and the blocks' sides powers of two: rounded down by a mask.
         const int64_t left = std::max(x0, pageX) & -blockWidth, top = std::max(y0, pageY) & -blockHeight;

@@ -127,10 +127,18 @@ public:
     static constexpr uint32_t c_blocks = c_bytes / 256;
 
     // Pixels across and down a page of the layout.
-    static void PageSize(uint32_t psm, uint32_t& width, uint32_t& height)
+    static constexpr void PageSize(uint32_t psm, uint32_t& width, uint32_t& height)
     {
         width = psm == gs::PSMT8 || psm == gs::PSMT4 ? 128 : 64;
         height = psm == gs::PSMT4 ? 128 : (psm == gs::PSMT8 || gs::TransferBits(psm) == 16 ? 64 : 32);
+    }
+    // Pixels across and down a block of the layout.
+    static constexpr void BlockSize(uint32_t psm, uint32_t& width, uint32_t& height)
+    {
+        uint32_t pageWidth = 0, pageHeight = 0;
+        PageSize(psm, pageWidth, pageHeight);
+        height = psm == gs::PSMT8 || psm == gs::PSMT4 ? 16 : 8;
+        width = psm == gs::PSMT4 ? 32 : (pageHeight == 64 ? 16 : 8);
     }
     // Pages in a row of pages of a buffer bw units of 64 pixels wide (an 8- or 4-bit page takes two).
     static uint32_t PagesAcross(uint32_t psm, uint32_t bw)
