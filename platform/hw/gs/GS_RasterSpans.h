@@ -31,11 +31,20 @@
 #else
 #define GS_SPANS_WIDER 0
 #endif
+// A build for a processor with AVX2 alone may leave the four-lane triangle and sprite loops out
+// (ORV_NO_FOUR_LANE_SPANS): it then draws in eight lanes or more whatever the settings.
+#if GS_SPANS_WIDE && defined(ORV_NO_FOUR_LANE_SPANS)
+#define GS_SPANS_FOUR_LANE 0
+#else
+#define GS_SPANS_FOUR_LANE 1
+#endif
 
 namespace gsRaster
 {
 
-// True when the AVX2 loops are to be used: the processor has AVX2 and the host settings allow it.
+// True when the AVX2 loops are to be used: the processor has AVX2 and the host settings allow it. Always
+// where the four-lane loops are not built: the first call then checks the processor (a processor without
+// AVX2 and BMI2 stops the program) and reports ORV_GS_SSE2 as ignored.
 bool WideSpans();
 // True when the AVX-512 staged spans are to be used as well: they are built, the processor has AVX-512 (F,
 // BW, DQ, VL) and the host settings allow it.

@@ -7,15 +7,19 @@ namespace gsRaster
 
 DrawLoop SpriteLoop(int texture, bool frame16)
 {
-    if (GS_SPANS_WIDE && WideSpans())
+    const bool wide = GS_SPANS_WIDE && WideSpans();
+#if GS_SPANS_FOUR_LANE
+    if (!wide)
     {
         if (texture == c_noTexture)
-            return frame16 ? &SpriteRowsWide<c_noTexture, true> : &SpriteRowsWide<c_noTexture, false>;
-        return frame16 ? &SpriteRowsWide<c_uv, true> : &SpriteRowsWide<c_uv, false>;
+            return frame16 ? &SpriteRows<c_noTexture, true> : &SpriteRows<c_noTexture, false>;
+        return frame16 ? &SpriteRows<c_uv, true> : &SpriteRows<c_uv, false>;
     }
+#endif
+    (void)wide;
     if (texture == c_noTexture)
-        return frame16 ? &SpriteRows<c_noTexture, true> : &SpriteRows<c_noTexture, false>;
-    return frame16 ? &SpriteRows<c_uv, true> : &SpriteRows<c_uv, false>;
+        return frame16 ? &SpriteRowsWide<c_noTexture, true> : &SpriteRowsWide<c_noTexture, false>;
+    return frame16 ? &SpriteRowsWide<c_uv, true> : &SpriteRowsWide<c_uv, false>;
 }
 
 } // namespace gsRaster

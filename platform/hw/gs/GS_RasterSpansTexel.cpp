@@ -4,6 +4,9 @@
 #include "platform/hw/gs/GS_Raster.h"
 #include "platform/hw/gs/GS_RasterSpans.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #if defined(__SSE2__)
 #include <atomic>
 #include <emmintrin.h>
@@ -353,7 +356,7 @@ uint32_t TexelOf(const gsTextureState& texture, int32_t u, int32_t v)
 template <gsTexelFormat c_format>
 void Choose(Command& command, bool bilinear)
 {
-    if (GS_SPANS_WIDE && WideSpans())
+    if ((GS_SPANS_WIDE && WideSpans()) || !GS_SPANS_FOUR_LANE)
     {
         command.texelRun = bilinear ? &TexelsWide<c_format, true> : &TexelsWide<c_format, false>;
         command.texelGroup = bilinear ? &TexelsGroupWide<c_format, true> : &TexelsGroupWide<c_format, false>;
@@ -361,11 +364,13 @@ void Choose(Command& command, bool bilinear)
                                ((c_format == gsTexelFormat::Index8 || c_format == gsTexelFormat::Index4) &&
                                 bilinear && !command.state->texture.clut16);
     }
+#if GS_SPANS_FOUR_LANE
     else
     {
         command.texelRun = bilinear ? &Texels<c_format, true> : &Texels<c_format, false>;
         command.texelsInSpan = false;
     }
+#endif
     command.texelAt = bilinear ? &TexelOf<c_format, true> : &TexelOf<c_format, false>;
 }
 
@@ -381,7 +386,21 @@ std::atomic<bool> s_heldToAvx2{false};
 
 bool WideSpans()
 {
-#if GS_SPANS_WIDE
+#if GS_SPANS_WIDE && !GS_SPANS_FOUR_LANE
+    // Only the AVX2 loops (and those above them) are built.
+    static const bool wide = []
+    {
+        if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi2"))
+        {
+            std::fprintf(stderr, "GS: this build draws with AVX2 and BMI2 alone, which the processor lacks\n");
+            std::abort();
+        }
+        if (hostSettings::Current().gsSse2Only)
+            std::fprintf(stderr, "host: ignoring ORV_GS_SSE2=\"1\": this build has no four-lane span loops\n");
+        return true;
+    }();
+    return wide;
+#elif GS_SPANS_WIDE
     static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
                              !hostSettings::Current().gsSse2Only;
     return wide && !s_heldToSse2.load(std::memory_order_relaxed);

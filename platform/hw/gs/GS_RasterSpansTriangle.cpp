@@ -13,9 +13,13 @@ namespace
 template <int c_texture>
 DrawLoop ForFrame(bool frame16)
 {
-    if (GS_SPANS_WIDE && WideSpans())
-        return frame16 ? &TriangleRowsWide<c_texture, true> : &TriangleRowsWide<c_texture, false>;
-    return frame16 ? &TriangleRows<c_texture, true> : &TriangleRows<c_texture, false>;
+    const bool wide = GS_SPANS_WIDE && WideSpans();
+#if GS_SPANS_FOUR_LANE
+    if (!wide)
+        return frame16 ? &TriangleRows<c_texture, true> : &TriangleRows<c_texture, false>;
+#endif
+    (void)wide;
+    return frame16 ? &TriangleRowsWide<c_texture, true> : &TriangleRowsWide<c_texture, false>;
 }
 
 std::atomic<bool> s_narrowHeld{false};
