@@ -1004,6 +1004,22 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
     const int64_t width = right - left;
     const bool zInside = depthInLoop && DepthInside(in, in.z, width);
     const bool coloursInside = ColoursInside(in, width);
+    // One colour over the span, written over what the frame holds without reading it (a one-colour
+    // triangle, a texture folded to its colour): every group's lane j writes the value lane j of the first
+    // would, its dither column (left + j) & 3 the same, and passes the alpha test as it does.
+    const bool flat =
+        c_texture == c_noTexture && lanes.frameUnread && in.dr == 0 && in.dg == 0 && in.db == 0 && in.da == 0;
+    __m256i flatValue = _mm256_setzero_si256(), flatPasses = Splat(-1);
+    if (flat)
+    {
+        const __m256i r = ChannelGroup(in.r, 0, 8, lanes.rSteps, coloursInside),
+                      g = ChannelGroup(in.g, 0, 8, lanes.gSteps, coloursInside);
+        const __m256i b = ChannelGroup(in.b, 0, 8, lanes.bSteps, coloursInside),
+                      a = ChannelGroup(in.a, 0, 8, lanes.aSteps, coloursInside);
+        flatValue = frame(r, g, b, a, _mm256_setzero_si256(), dither);
+        if (s.alphaTest != 1)
+            flatPasses = AlphaPasses(s.alphaTest, lanes.ref, a);
+    }
     int group = 0;
     for (int64_t x0 = left; x0 < right; x0 += 8, ++group)
     {
@@ -1127,32 +1143,42 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
             texel = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
         }
 
-        __m256i vr = ChannelGroup(in.r, in.dr, n, lanes.rSteps, coloursInside),
-                vg = ChannelGroup(in.g, in.dg, n, lanes.gSteps, coloursInside);
-        __m256i vb = ChannelGroup(in.b, in.db, n, lanes.bSteps, coloursInside),
-                va = ChannelGroup(in.a, in.da, n, lanes.aSteps, coloursInside);
-        MoveColours(in, n);
-        switch (tfx)
-        {
-        case 0:
-            TextureGroup<0>(s.tcc, vr, vg, vb, va, texel);
-            break;
-        case 1:
-            TextureGroup<1>(s.tcc, vr, vg, vb, va, texel);
-            break;
-        case 2:
-            TextureGroup<2>(s.tcc, vr, vg, vb, va, texel);
-            break;
-        case 3:
-            TextureGroup<3>(s.tcc, vr, vg, vb, va, texel);
-            break;
-        default:
-            break;
-        }
         const __m256i liveLanes = BitLanes(live);
         __m256i failedLanes = _mm256_setzero_si256();
-        if (s.alphaTest != 1)
-            failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, lanes.ref, va), liveLanes);
+        __m256i vr = _mm256_setzero_si256(), vg = vr, vb = vr, va = vr;
+        if (flat)
+        {
+            MoveColours(in, n);
+            if (s.alphaTest != 1)
+                failedLanes = _mm256_andnot_si256(flatPasses, liveLanes);
+        }
+        else
+        {
+            vr = ChannelGroup(in.r, in.dr, n, lanes.rSteps, coloursInside);
+            vg = ChannelGroup(in.g, in.dg, n, lanes.gSteps, coloursInside);
+            vb = ChannelGroup(in.b, in.db, n, lanes.bSteps, coloursInside);
+            va = ChannelGroup(in.a, in.da, n, lanes.aSteps, coloursInside);
+            MoveColours(in, n);
+            switch (tfx)
+            {
+            case 0:
+                TextureGroup<0>(s.tcc, vr, vg, vb, va, texel);
+                break;
+            case 1:
+                TextureGroup<1>(s.tcc, vr, vg, vb, va, texel);
+                break;
+            case 2:
+                TextureGroup<2>(s.tcc, vr, vg, vb, va, texel);
+                break;
+            case 3:
+                TextureGroup<3>(s.tcc, vr, vg, vb, va, texel);
+                break;
+            default:
+                break;
+            }
+            if (s.alphaTest != 1)
+                failedLanes = _mm256_andnot_si256(AlphaPasses(s.alphaTest, lanes.ref, va), liveLanes);
+        }
         const uint32_t failed = Bits(failedLanes);
         // Writes without branches on the masks: a pixel left out writes back what was there.
         const uint32_t writeZ = s.zWrite ? live & ~(zFails ? failed : 0) : 0;
@@ -1170,7 +1196,7 @@ GS_WIDE_TARGET void StagedSpanWide(const gsPixelState& s, const StagedConstants<
         {
             if (lanes.frameUnread && writeFrame != (1u << n) - 1)
                 o = c_frame16 ? Gather(halves, frameAddress) : Gather(words, frameAddress);
-            const __m256i value = frame(vr, vg, vb, va, o, dither);
+            const __m256i value = flat ? flatValue : frame(vr, vg, vb, va, o, dither);
             // Bits kept: all of a pixel not written, else the frame mask and what AFAIL keeps.
             const __m256i written =
                 _mm256_andnot_si256(_mm256_and_si256(failedLanes, lanes.frameFails), liveLanes);

@@ -1036,7 +1036,7 @@ TEST_F(gsRasterizerTest, GameFrameKeepsItsBytes)
 // frame's alpha bits start clear and the strip's triangles never overlap), for
 // random pipeline states: frame formats and masks, blending with PABE, dithering, clamping, alpha
 // tests with every AFAIL, 32-bit and 8-bit textures, texture functions, filters, wrapping, STQ and UV
-// coordinates, depth tests and writes.
+// coordinates, depth tests and writes, and untextured triangles of one colour.
 TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
 {
     // Every layout a frame or a depth buffer takes.
@@ -1079,7 +1079,12 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
                                   (r() % 4) << 12 | (destinationTest ? 1u << 14 : 0u) | 1u << 16 |
                                   (1 + r() % 3) << 17;
             gs->WriteRegister(gs::TEST_1, test);
-            gs->WriteRegister(gs::ALPHA_1, (r() & 0xFF) | (static_cast<uint64_t>(r() & 0xFF) << 32));
+            // In a quarter of the rounds one colour a triangle, untextured: half of those blend with the
+            // frame's terms dropped (B and D 0), so that the frame is written without being read.
+            const bool oneColour = r() % 4 == 0;
+            const uint64_t unread = oneColour && r() % 2 == 0 ? 0x88 : 0;
+            gs->WriteRegister(gs::ALPHA_1, ((r() & 0xFF) & (unread != 0 ? 0x33 : 0xFF)) | unread |
+                                               (static_cast<uint64_t>(r() & 0xFF) << 32));
             gs->WriteRegister(gs::PABE, r() % 2);
             gs->WriteRegister(gs::COLCLAMP, r() % 4 != 0 ? 1 : 0);
             gs->WriteRegister(gs::DTHE, r() % 2);
@@ -1102,8 +1107,8 @@ TEST_F(gsRasterizerTest, StagedSpansGiveTheBytesOfPixelByPixelDrawing)
             gs->WriteRegister(gs::CLAMP_1, (static_cast<uint64_t>(r()) << 32 | r()) & 0xFFFFFFFFFFFull);
             // Texture coordinates from STQ, or from UV (FST) in a third of the rounds.
             const bool fst = r() % 3 == 0;
-            gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | 0x8 | 0x10 | (r() % 4 != 0 ? 0x40 : 0) |
-                                            (fst ? 0x100 : 0));
+            gs->WriteRegister(gs::PRIM, gs::TRIANGLE_STRIP | (oneColour ? 0 : 0x8 | 0x10) |
+                                            (r() % 4 != 0 ? 0x40 : 0) | (fst ? 0x100 : 0));
             for (int i = 0; i < 12; ++i)
             {
                 const float q = 0.5f + static_cast<float>(r() % 100) / 50.0f;
