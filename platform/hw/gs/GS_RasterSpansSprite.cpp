@@ -7,7 +7,8 @@ namespace gsRaster
 
 DrawLoop SpriteLoop(int texture, bool frame16)
 {
-    const bool wide = GS_SPANS_WIDE && WideSpans();
+    // Called in every build: where only the AVX2 loops are built it checks the processor once.
+    [[maybe_unused]] const bool wide = GS_SPANS_WIDE && WideSpans();
 #if GS_SPANS_FOUR_LANE
     if (!wide)
     {
@@ -16,7 +17,6 @@ DrawLoop SpriteLoop(int texture, bool frame16)
         return frame16 ? &SpriteRows<c_uv, true> : &SpriteRows<c_uv, false>;
     }
 #endif
-    (void)wide;
     if (texture == c_noTexture)
         return frame16 ? &SpriteRowsWide<c_noTexture, true> : &SpriteRowsWide<c_noTexture, false>;
     return frame16 ? &SpriteRowsWide<c_uv, true> : &SpriteRowsWide<c_uv, false>;

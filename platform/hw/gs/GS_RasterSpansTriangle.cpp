@@ -13,12 +13,12 @@ namespace
 template <int c_texture>
 DrawLoop ForFrame(bool frame16)
 {
-    const bool wide = GS_SPANS_WIDE && WideSpans();
+    // Called in every build: where only the AVX2 loops are built it checks the processor once.
+    [[maybe_unused]] const bool wide = GS_SPANS_WIDE && WideSpans();
 #if GS_SPANS_FOUR_LANE
     if (!wide)
         return frame16 ? &TriangleRows<c_texture, true> : &TriangleRows<c_texture, false>;
 #endif
-    (void)wide;
     return frame16 ? &TriangleRowsWide<c_texture, true> : &TriangleRowsWide<c_texture, false>;
 }
 
