@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -51,6 +53,28 @@ Words Vertex(uint32_t x, uint32_t y, uint32_t colour, bool adc = false)
             adc ? 0x8000u : 0u};
 }
 
+// A batch's PACKED vertices of ST, RGBAQ and XYZF2, each word carrying bits the formats drop (the colours'
+// high bits, ST's fourth word, the fractions of X, Y, Z and F); every third vertex's kick draws nothing
+// (ADC) when clipped.
+Words Batch(uint32_t vertices, uint32_t seed, bool clipped)
+{
+    Words batch = Tag(vertices, true, 0, 3, 0x412, gs::TRIANGLE, true);
+    for (uint32_t k = 0; k < vertices; ++k)
+    {
+        const uint32_t i = seed * 97 + k;
+        const float s = 0.25f * static_cast<float>(i), t = 1.0f / static_cast<float>(i + 1),
+                    q = 1.0f + 0.5f * static_cast<float>(k);
+        const bool adc = clipped && k % 3 == 2;
+        batch.insert(batch.end(),
+                     {std::bit_cast<uint32_t>(s), std::bit_cast<uint32_t>(t), std::bit_cast<uint32_t>(q),
+                      0xDEAD0000u + i, 0x100u | (i & 0xFF), 0xA00u + (i * 7 & 0xFF), i * 13 & 0xFF,
+                      0xFFFF0080u, 0x12340000u | ((100 + i % 50) << 4) | 5, ((80 + i % 40) << 4) | 0x9,
+                      0xA0000000u | ((i * 4099u) & 0xFFFFFF) << 4 | 0x7,
+                      (i & 0xFF) << 4 | 0xF | (adc ? 0x8000u : 0u) | 0x70000u});
+    }
+    return batch;
+}
+
 // Records each primitive as text, with whether it reached the hook on the thread that made the hook.
 class TextHook final : public gsDrawHook
 {
@@ -64,7 +88,8 @@ public:
         for (int i = 0; i < p.vertexCount; ++i)
         {
             const gsVertex& v = p.vertices[i];
-            std::snprintf(line, sizeof(line), " (%u %u %u %u %u %u %u)", v.x, v.y, v.z, v.r, v.g, v.b, v.a);
+            std::snprintf(line, sizeof(line), " (%u %u %u %u %u %u %u %u %a %a %a)", v.x, v.y, v.z, v.fog,
+                          v.r, v.g, v.b, v.a, v.s, v.t, v.q);
             m_text += line;
         }
         m_text += '\n';
@@ -78,9 +103,10 @@ public:
 // What a test does to the GIF: a kick from data memory or quadwords for a path.
 struct Step
 {
-    int path = gifUnit::c_path2; // c_path1: a kick
-    Words words;                 // the quadwords, or the whole of data memory for a kick
-    uint32_t address = 0;        // a kick's first quadword
+    int path = gifUnit::c_path2;   // c_path1: a kick
+    Words words;                   // the quadwords, or the whole of data memory for a kick
+    uint32_t address = 0;          // a kick's first quadword
+    const Words* shared = nullptr; // words kept by the test instead, for many steps alike
 };
 
 // The ring of the feeds here: 1 MiB, which the longest transfer below overruns.
@@ -104,10 +130,11 @@ struct Side
     {
         for (const Step& s : steps)
         {
+            const Words& words = s.shared != nullptr ? *s.shared : s.words;
             if (s.path == gifUnit::c_path1)
-                gif.Kick(s.words.data(), s.address);
+                gif.Kick(words.data(), s.address);
             else
-                gif.Process(s.path, s.words.data(), s.words.size() / 4);
+                gif.Process(s.path, words.data(), words.size() / 4);
         }
         gif.Drain();
     }
@@ -173,6 +200,25 @@ TEST_F(gifFeedTest, PacketsRunOnTheFeedsThreadAsTheCallerWouldHaveRunThem)
             kick.insert(kick.end(), {(10 + i * n) << 4, (20 + i) << 4, i, 0});
         points.push_back({gifUnit::c_path1, DataMemory(100 + n, kick), 100 + n});
     }
+    // Batches of ST, RGBAQ and XYZF2 vertices, the feed carrying those of up to 32 vertices packed: each size
+    // twice (the first of a form goes whole), drawn and clipped, one ending at data memory's end, one
+    // wrapping round it, then more than the ring holds.
+    std::vector<Step> batches;
+    for (uint32_t n : {1u, 3u, 31u, 32u, 33u, 3u})
+        for (bool clipped : {false, true})
+            batches.push_back({gifUnit::c_path1, DataMemory(10 * n, Batch(n, n + clipped, clipped)), 10 * n});
+    batches.push_back({gifUnit::c_path1, DataMemory(1014, Batch(3, 7, false)), 1014});
+    batches.push_back({gifUnit::c_path1, DataMemory(1016, Batch(3, 8, true)), 1016});
+    batches.push_back({gifUnit::c_path1, DataMemory(0, Batch(3, 9, false)), 0});
+    // (Data memory holding 100 batches, each drawn or clipped by its place.)
+    Words manyBatches(1024 * 4, 0);
+    for (uint32_t b = 0; b < 100; ++b)
+    {
+        const Words batch = Batch(3, b, b % 2 == 1);
+        std::copy(batch.begin(), batch.end(), manyBatches.begin() + b * 40);
+    }
+    for (uint32_t k = 0; k < c_ringQuadwords / 5; ++k)
+        batches.push_back({gifUnit::c_path1, {}, k * 7 % 100 * 10, &manyBatches});
     // More kicks than the ring holds: the ring's end passed, the thread waited for.
     std::vector<Step> manyKicks;
     for (uint32_t k = 0; k < 2 * c_ringQuadwords / 11; ++k)
@@ -191,6 +237,7 @@ TEST_F(gifFeedTest, PacketsRunOnTheFeedsThreadAsTheCallerWouldHaveRunThem)
           {gifUnit::c_path1, DataMemory(1023, clipped), 1023 + 1024}}},
         {"plain kicks of 2 to 9 quadwords", points},
         {"kicks passing the ring's end", manyKicks},
+        {"batches of ST, RGBAQ and XYZF2, packed in the ring, whole and wrapping", batches},
         {"star batches, drawn and clipped",
          {{gifUnit::c_path1, DataMemory(40, star), 40},
           {gifUnit::c_path1, DataMemory(40, clipped), 40},
