@@ -1,10 +1,13 @@
 // library: orv_platform
 // Display-list throughput: DMA chain walking with VIF1 unpacking into VU1 data memory (large unpacks, the
-// renderer's batches and the star field's one-star batches), beside a plain copy of the same bytes. Rasteriser throughput at 640 x 448: flat, Gouraud, textured and blended
-// triangles and textured sprites, beside a plain fill of the same pixels.
+// renderer's batches and the star field's one-star batches), beside a plain copy of the same bytes; the
+// star field's kicks through the GIF's feed. Rasteriser throughput at 640 x 448: flat, Gouraud, textured and
+// blended triangles and textured sprites, beside a plain fill of the same pixels.
 #include "platform/host/EE_Memory.h"
 #include "platform/hw/dma/DMA_Controller.h"
 #include "platform/hw/ee/EE_Io.h"
+#include "platform/hw/gif/GIF_Feed.h"
+#include "platform/hw/gif/GIF_Unit.h"
 #include "platform/hw/gs/GS_Hardware.h"
 #include "platform/hw/gs/GS_Raster.h"
 #include "platform/hw/gs/GS_Synthesizer.h"
@@ -12,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -187,6 +191,60 @@ void BM_DmaUnpackStarBatches(benchmark::State& state)
     RunList(state, &FillStarBatches);
 }
 BENCHMARK(BM_DmaUnpackStarBatches);
+
+// A frame of the pre-game's star field as the GIF's feed takes it: 16,000 kicks of a star's batch (a PACKED
+// packet of three ST, RGBAQ and XYZF2 vertices) from VU1 data memory into the feed's ring, its thread
+// writing them to a synthesiser that draws nothing. kickTime: the caller's time a kick, without the wait
+// for the thread at the frame's end.
+void BM_GifFeedStarKicks(benchmark::State& state)
+{
+    constexpr uint32_t c_kicks = 16000;
+    auto memory = std::make_unique<gsLocalMemory>();
+    gsSynthesizer gs(*memory, nullptr);
+    gifUnit gif(gs);
+    gifFeed feed(gif, gs, nullptr);
+    if (!feed.SetEnabled(true))
+    {
+        state.SkipWithError("the feed's thread did not start");
+        return;
+    }
+    gif.SetFeed(&feed);
+    // Data memory holding 100 batches, a star's vertices each, as VU1's transform leaves them.
+    std::vector<uint32_t> data(1024 * 4, 0);
+    for (uint32_t b = 0; b < 100; ++b)
+    {
+        uint32_t* q = data.data() + b * 40;
+        const uint64_t tag = 3 | 1ull << 15 | 1ull << 46 | uint64_t{gs::TRIANGLE} << 47 | 3ull << 60;
+        q[0] = static_cast<uint32_t>(tag);
+        q[1] = static_cast<uint32_t>(tag >> 32);
+        q[2] = 0x412;
+        for (uint32_t v = 0; v < 3; ++v)
+        {
+            uint32_t* w = q + 4 + v * 12;
+            const float st[3] = {0.5f, 0.5f, 1.0f};
+            std::memcpy(w, st, sizeof(st));
+            w[4] = w[5] = w[6] = 51;
+            w[7] = 128;
+            w[8] = (2000 + b * 3 + v) << 4;
+            w[9] = (2000 + b * 2 + v) << 4;
+            w[10] = (280000 + b) << 4;
+        }
+    }
+    double kickSeconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (uint32_t k = 0; k < c_kicks; ++k)
+            gif.Kick(data.data(), k * 7 % 100 * 10);
+        kickSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gif.Drain();
+    }
+    gif.SetFeed(nullptr);
+    state.counters["kickTime"] =
+        benchmark::Counter(kickSeconds / (static_cast<double>(state.iterations()) * c_kicks) * 1e9,
+                           benchmark::Counter::kDefaults);
+}
+BENCHMARK(BM_GifFeedStarKicks)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Reference: copying the same megabyte.
 void BM_Memcpy1MiB(benchmark::State& state)

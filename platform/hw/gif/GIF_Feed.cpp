@@ -299,32 +299,13 @@ bool gifFeed::KickPlain(const uint32_t* vuMemory, uint32_t address)
     if ((tag >> 58) != (m_plainNreg & 15) << 2 || (tag & 0x8000) == 0 || regs != m_plainRegs ||
         m_plainNreg == 0)
         return false;
-    const uint32_t nloop = static_cast<uint32_t>(tag & 0x7FFF);
-    const uint32_t quadwords = 1 + nloop * m_plainNreg;
-    // Vertices of ST, RGBAQ and XYZF2 go packed: the tag, then three words a vertex.
-    const bool packed =
-        m_plainNreg == 3 && (regs & 0xFFF) == 0x412 && nloop != 0 && nloop <= c_packedKickVertices;
-    const uint64_t need =
-        packed ? 2 + (3 * static_cast<uint64_t>(nloop) + 1) / 2 : 1 + static_cast<uint64_t>(quadwords);
+    const uint32_t quadwords = 1 + static_cast<uint32_t>(tag & 0x7FFF) * m_plainNreg;
+    const uint64_t need = 1 + static_cast<uint64_t>(quadwords);
     const uint64_t at = m_written & m_ringMask;
     if (first + quadwords > c_kickQuadwords || at + need > m_ringQuadwords ||
         m_written + need - m_seenDone > m_ringQuadwords)
         return false;
     uint32_t* header = m_ring + at * 4;
-    if (packed)
-    {
-        uint32_t adc = 0;
-        std::memcpy(header + 4, q, 16);
-        gsSynthesizer::PackVertices(q + 4, nloop, reinterpret_cast<uint64_t*>(header + 8), adc);
-        header[0] = c_packedKick;
-        header[1] = nloop;
-        header[2] = static_cast<uint32_t>(need - 1);
-        header[3] = adc;
-        m_written += need;
-        if (m_written - m_published >= c_feedBlock)
-            Publish();
-        return true;
-    }
 #if defined(__SSE2__)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(header),
                      _mm_set_epi32(0, static_cast<int>(quadwords), static_cast<int>(address), c_kick));
@@ -500,9 +481,7 @@ void gifFeed::Run()
                 read += m_ringQuadwords - (read & m_ringMask);
                 continue;
             }
-            if (header[0] == c_packedKick)
-                m_gif.RunPackedKick(header + 4, header[1], header[3]);
-            else if (header[0] == c_kick)
+            if (header[0] == c_kick)
                 m_gif.RunKick(header + 4, 0, header[1]);
             else
                 m_gif.RunProcess(static_cast<int>(header[1]), header + 4, header[2]);

@@ -84,12 +84,7 @@ private:
         c_process = 1,
         c_kick = 2,
         c_wrap = 3, // the rest of the ring is unused; the next entry is at its start
-        // A kick of one PACKED packet of ST, RGBAQ and XYZF2 vertices: vertex count and ADC bits in the
-        // header, then the tag's quadword and the vertices packed, 24 bytes each (a star's in 104 bytes,
-        // not 176: the ring's lines are what the caller's stores wait on).
-        c_packedKick = 4,
     };
-    static constexpr uint32_t c_packedKickVertices = 32; // at most, one ADC bit each
 
     // A path's place in its packets as the caller skims them.
     struct Skim

@@ -247,15 +247,6 @@ void gifUnit::WrappedPackedVertices(const uint32_t* memory, uint32_t first, uint
         WrappedPackedVertices(memory, first, vertices);
 }
 
-void gifUnit::RunPackedKick(const uint32_t* entry, uint32_t vertices, uint32_t adc)
-{
-    PathState& state = m_paths[c_path1];
-    ReadTag(state, entry);
-    m_gs.WritePackedVertexValues(reinterpret_cast<const uint64_t*>(entry + 4), vertices, adc);
-    state.left = 0;
-    state.open = false;
-}
-
 void gifUnit::RunKick(const uint32_t* vuMemory, uint32_t address, uint32_t reported)
 {
     PathState& state = m_paths[c_path1];

@@ -79,9 +79,6 @@ private:
     // The packets of a kick from memory read at quadword address (wrapping at 1,024); reported: the
     // address a report names.
     void RunKick(const uint32_t* memory, uint32_t address, uint32_t reported);
-    // A kick RunKick would run as one PACKED packet of ST, RGBAQ and XYZF2 vertices, as the feed carries
-    // it: the tag's quadword, then the vertices packed (gsSynthesizer::PackVertices), ADC in adc.
-    void RunPackedKick(const uint32_t* entry, uint32_t vertices, uint32_t adc);
 
     struct PathState
     {

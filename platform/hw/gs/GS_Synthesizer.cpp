@@ -358,85 +358,61 @@ void gsSynthesizer::Kick(uint64_t xyz, bool hasFog, bool draw)
     QueueKicked(draw);
 }
 
-namespace
-{
-
-// A PACKED vertex's three quadwords (ST, RGBAQ, XYZF2) to its registers' values, RGBAQ with ST's Q.
-[[gnu::always_inline]] inline void DecodePacked(const uint32_t* q, uint64_t& st, uint64_t& rgbaq,
-                                                uint64_t& xyz)
-{
-    st = q[0] | static_cast<uint64_t>(q[1]) << 32;
-#if defined(__SSE2__)
-    // As gsPackedRgbaq: the words' low bytes packed without saturating, then ST's Q.
-    const __m128i stq = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    const __m128i bytes =
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 4)), _mm_set1_epi32(0xFF));
-    const __m128i halves = _mm_packs_epi32(bytes, bytes);
-    const __m128i rgbaqLanes =
-        _mm_unpacklo_epi32(_mm_packus_epi16(halves, halves), _mm_shuffle_epi32(stq, 2));
-    // As gsPackedXyzf: X and Y from the low halves of words 0 and 1, Z and F from words 2 and 3 less
-    // their fractions, F's byte moved down beside Z's 24 bits.
-    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8));
-    const __m128i whole = _mm_srli_epi32(words, 4);
-    const __m128i zf = _mm_or_si128(_mm_and_si128(whole, _mm_set_epi32(0, 0xFFFFFF, 0, 0)),
-                                    _mm_srli_epi64(_mm_and_si128(whole, _mm_set_epi32(0xFF, 0, 0, 0)), 8));
-    const __m128i xyzLanes =
-        _mm_unpacklo_epi32(_mm_shufflelo_epi16(words, _MM_SHUFFLE(3, 3, 2, 0)), _mm_shuffle_epi32(zf, 2));
-    rgbaq = static_cast<uint64_t>(_mm_cvtsi128_si64(rgbaqLanes));
-    xyz = static_cast<uint64_t>(_mm_cvtsi128_si64(xyzLanes));
-#else
-    rgbaq = gsPackedRgbaq(q + 4, q[2]);
-    xyz = gsPackedXyzf(q + 8);
-#endif
-}
-
-} // namespace
-
-void gsSynthesizer::KickPacked(uint64_t st, uint64_t rgbaq, uint64_t xyz, bool adc)
+void gsSynthesizer::WritePackedVertices(const uint32_t* q, uint32_t vertices)
 {
     if (m_recorder != nullptr)
     {
-        SetPackedQ(FloatBits(static_cast<uint32_t>(rgbaq >> 32)));
-        WriteSt(st);
-        WriteRgbaq(rgbaq);
-        WriteXyz(adc ? gs::XYZF3 : gs::XYZF2, xyz, true, !adc);
+        for (; vertices > 0; --vertices, q += 12)
+        {
+            SetPackedQ(FloatBits(q[2]));
+            WriteSt(q[0] | static_cast<uint64_t>(q[1]) << 32);
+            WriteRgbaq(gsPackedRgbaq(q + 4, q[2]));
+            const bool adc = gsPackedAdc(q + 8);
+            WriteXyz(adc ? gs::XYZF3 : gs::XYZF2, gsPackedXyzf(q + 8), true, !adc);
+        }
         return;
     }
-    // The vertex's registers and queued words at once; only the drawing hook, which Emit calls, could
-    // see them between.
-    m_packedQ = FloatBits(static_cast<uint32_t>(rgbaq >> 32));
-    m_registers[gs::RGBAQ] = m_rgbaq = rgbaq;
-    m_registers[gs::ST] = m_st = st;
-    m_registers[adc ? gs::XYZF3 : gs::XYZF2] = xyz;
-    m_fog = static_cast<uint8_t>(xyz >> 56);
-    StoreKicked(m_queued++, xyz, rgbaq, st, (m_uv & 0xFFFFFFFF) | (xyz >> 56) << c_fogShift | c_hasFog);
-    QueueKicked(!adc);
-}
-
-void gsSynthesizer::WritePackedVertices(const uint32_t* q, uint32_t vertices)
-{
+    // Each vertex's registers and queued words from its three quadwords at once; only the drawing hook,
+    // which Emit calls, could see them between.
+#if defined(__SSE2__)
+    const __m128i lowBytes = _mm_set1_epi32(0xFF);
+    const __m128i depth = _mm_set_epi32(0, 0xFFFFFF, 0, 0);
+    const __m128i fog = _mm_set_epi32(0xFF, 0, 0, 0);
+#endif
     for (; vertices > 0; --vertices, q += 12)
     {
-        uint64_t st, rgbaq, xyz;
-        DecodePacked(q, st, rgbaq, xyz);
-        KickPacked(st, rgbaq, xyz, gsPackedAdc(q + 8));
+        const uint64_t st = q[0] | static_cast<uint64_t>(q[1]) << 32;
+        const bool adc = gsPackedAdc(q + 8);
+#if defined(__SSE2__)
+        // As gsPackedRgbaq: the words' low bytes packed without saturating, then ST's Q.
+        const __m128i stq = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i bytes =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 4)), lowBytes);
+        const __m128i halves = _mm_packs_epi32(bytes, bytes);
+        const __m128i rgbaqLanes =
+            _mm_unpacklo_epi32(_mm_packus_epi16(halves, halves), _mm_shuffle_epi32(stq, 2));
+        // As gsPackedXyzf: X and Y from the low halves of words 0 and 1, Z and F from words 2 and 3 less
+        // their fractions, F's byte moved down beside Z's 24 bits.
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 8));
+        const __m128i whole = _mm_srli_epi32(words, 4);
+        const __m128i zf =
+            _mm_or_si128(_mm_and_si128(whole, depth), _mm_srli_epi64(_mm_and_si128(whole, fog), 8));
+        const __m128i xyzLanes =
+            _mm_unpacklo_epi32(_mm_shufflelo_epi16(words, _MM_SHUFFLE(3, 3, 2, 0)), _mm_shuffle_epi32(zf, 2));
+        const uint64_t rgbaq = static_cast<uint64_t>(_mm_cvtsi128_si64(rgbaqLanes));
+        const uint64_t xyz = static_cast<uint64_t>(_mm_cvtsi128_si64(xyzLanes));
+#else
+        const uint64_t rgbaq = gsPackedRgbaq(q + 4, q[2]);
+        const uint64_t xyz = gsPackedXyzf(q + 8);
+#endif
+        m_packedQ = FloatBits(q[2]);
+        m_registers[gs::RGBAQ] = m_rgbaq = rgbaq;
+        m_registers[gs::ST] = m_st = st;
+        m_registers[gs::XYZF2 | (q[11] >> 12 & 8)] = xyz; // XYZF3 (0x0C) where ADC (bit 15) is set
+        m_fog = static_cast<uint8_t>(xyz >> 56);
+        StoreKicked(m_queued++, xyz, rgbaq, st, (m_uv & 0xFFFFFFFF) | (xyz >> 56) << c_fogShift | c_hasFog);
+        QueueKicked(!adc);
     }
-}
-
-void gsSynthesizer::PackVertices(const uint32_t* q, uint32_t vertices, uint64_t* packed, uint32_t& adc)
-{
-    adc = 0;
-    for (uint32_t k = 0; k < vertices; ++k, q += 12, packed += 3)
-    {
-        DecodePacked(q, packed[0], packed[1], packed[2]);
-        adc |= static_cast<uint32_t>(gsPackedAdc(q + 8)) << k;
-    }
-}
-
-void gsSynthesizer::WritePackedVertexValues(const uint64_t* packed, uint32_t vertices, uint32_t adc)
-{
-    for (uint32_t k = 0; k < vertices; ++k, packed += 3)
-        KickPacked(packed[0], packed[1], packed[2], (adc >> k & 1) != 0);
 }
 
 void gsSynthesizer::Emit(uint8_t kind, int count)

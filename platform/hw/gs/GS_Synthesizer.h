@@ -79,11 +79,6 @@ public:
     // The GIF's PACKED vertices of ST, RGBAQ and XYZF2 (three quadwords each, in a row), each written as
     // SetPackedQ, WriteSt, WriteRgbaq and WriteXyz write it (XYZF3 where ADC is set).
     void WritePackedVertices(const uint32_t* quadwords, uint32_t vertices);
-    // Such vertices packed to their registers' values, three words each (ST, RGBAQ with its Q, XYZF),
-    // ADC in bit k of adc for vertex k (at most 32): the GIF's feed carries them so, in fewer lines.
-    static void PackVertices(const uint32_t* quadwords, uint32_t vertices, uint64_t* packed, uint32_t& adc);
-    // Packed vertices written as WritePackedVertices writes the quadwords they were packed from.
-    void WritePackedVertexValues(const uint64_t* packed, uint32_t vertices, uint32_t adc);
 
     // PACKED ST leaves its Q here for the next PACKED RGBAQ.
     void SetPackedQ(float q)
@@ -159,8 +154,6 @@ private:
         m_queued = 0;
     }
     void Kick(uint64_t xyz, bool hasFog, bool draw);
-    // A PACKED vertex of ST, RGBAQ and XYZF2 or XYZF3 (adc) from its registers' values.
-    [[gnu::always_inline]] inline void KickPacked(uint64_t st, uint64_t rgbaq, uint64_t xyz, bool adc);
     // The kicked vertex just queued: a primitive drawn or the queue moved on by the primitive type.
     [[gnu::always_inline]] inline void QueueKicked(bool draw);
     // A kicked vertex as the registers held it. Most kicks of a clipped batch draw nothing, so a vertex is

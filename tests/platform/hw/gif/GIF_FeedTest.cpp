@@ -200,9 +200,9 @@ TEST_F(gifFeedTest, PacketsRunOnTheFeedsThreadAsTheCallerWouldHaveRunThem)
             kick.insert(kick.end(), {(10 + i * n) << 4, (20 + i) << 4, i, 0});
         points.push_back({gifUnit::c_path1, DataMemory(100 + n, kick), 100 + n});
     }
-    // Batches of ST, RGBAQ and XYZF2 vertices, the feed carrying those of up to 32 vertices packed: each size
-    // twice (the first of a form goes whole), drawn and clipped, one ending at data memory's end, one
-    // wrapping round it, then more than the ring holds.
+    // Batches of ST, RGBAQ and XYZF2 vertices (the form the GIF runs without its dispatch): each size
+    // twice (the first of a form goes whole, the second as a plain kick), drawn and clipped, one ending at
+    // data memory's end, one wrapping round it, then more than the ring holds.
     std::vector<Step> batches;
     for (uint32_t n : {1u, 3u, 31u, 32u, 33u, 3u})
         for (bool clipped : {false, true})
@@ -237,7 +237,7 @@ TEST_F(gifFeedTest, PacketsRunOnTheFeedsThreadAsTheCallerWouldHaveRunThem)
           {gifUnit::c_path1, DataMemory(1023, clipped), 1023 + 1024}}},
         {"plain kicks of 2 to 9 quadwords", points},
         {"kicks passing the ring's end", manyKicks},
-        {"batches of ST, RGBAQ and XYZF2, packed in the ring, whole and wrapping", batches},
+        {"batches of ST, RGBAQ and XYZF2, whole and wrapping", batches},
         {"star batches, drawn and clipped",
          {{gifUnit::c_path1, DataMemory(40, star), 40},
           {gifUnit::c_path1, DataMemory(40, clipped), 40},
