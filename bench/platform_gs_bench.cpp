@@ -1,13 +1,13 @@
 // library: orv_platform
 // The graphics model on a frame shaped like the game's (tools/GS_GameFrame.h), whole and by pieces:
-// the clear, the textured triangles, the depth-to-alpha move and the fog pass. Each runs with 1, 2, 4
-// and 8 drawing threads and reports the time of a frame and its part of the game's 33.3 ms; the
-// reference writes as many 16-bit pixels as the frame draws, in a straight line. Beside them, the frames
-// the program itself drew in its configuration menu, replayed from their recording
-// (tests/data/gs_menu.gsrec, made with ORV_GS_RECORD), and a frame of the demo level
-// (tests/data/gs_ingame.gsrec), at 1, 4 and 8 threads; a pre-game frame with the globe and the agents
-// (tests/data/gs_pregame.gsrec) and the globe behind the main menu (tests/data/gs_globemenu.gsrec) at 1 and 4,
-// against the front end's 20 ms frame as well (of20ms).
+// the clear, the textured triangles, the depth-to-alpha move, the fog pass and a fade (a sprite of one
+// colour blended over the frame). Each runs with 1, 2, 4 and 8 drawing threads and reports the time of a
+// frame and its part of the game's 33.3 ms; the reference writes as many 16-bit pixels as the frame
+// draws, in a straight line. Beside them, the frames the program itself drew in its configuration menu,
+// replayed from their recording (tests/data/gs_menu.gsrec, made with ORV_GS_RECORD), and a frame of the
+// demo level (tests/data/gs_ingame.gsrec), at 1, 4 and 8 threads; a pre-game frame with the globe and the
+// agents (tests/data/gs_pregame.gsrec) and the globe behind the main menu (tests/data/gs_globemenu.gsrec)
+// at 1 and 4, against the front end's 20 ms frame as well (of20ms).
 
 #include "bench/BENCH_SourceDir.h"
 
@@ -131,6 +131,23 @@ void BM_GsGameFrameFog(benchmark::State& state)
     Run(state, w, SceneWrites());
 }
 
+// A fade over the frame: one sprite of one colour at half alpha blended over what the clear left.
+void BM_GsGameFrameFade(benchmark::State& state)
+{
+    gsGameFrame::Writes w;
+    gsGameFrame::Environment(w);
+    w.push_back({gs::ZBUF_1, gsGameFrame::DepthRegister(true)});
+    w.push_back({gs::TEST_1, gsGameFrame::Test(false, 0, 0, 1)});
+    w.push_back({gs::ALPHA_1, 0x44}); // (Cs - Cd) As + Cd
+    w.push_back({gs::PRIM, gs::SPRITE | 0x40});
+    w.push_back({gs::RGBAQ, 0x3F80000040102030ull});
+    w.push_back({gs::XYZ2, gsGameFrame::Xyz(0, 0, 0)});
+    w.push_back({gs::XYZ2, gsGameFrame::Xyz(gsGameFrame::c_width, gsGameFrame::c_height, 0)});
+    gsGameFrame::Writes clear;
+    gsGameFrame::Clear(clear);
+    Run(state, w, clear);
+}
+
 // Reference: as many 16-bit pixels as the frame draws, written in a straight line.
 void BM_GsGameFrameFillReference(benchmark::State& state)
 {
@@ -249,6 +266,7 @@ BENCHMARK(BM_GsGameFrameClear)->Apply(ThreadCounts);
 BENCHMARK(BM_GsGameFrameTriangles)->Apply(ThreadCounts);
 BENCHMARK(BM_GsGameFrameDepthToAlpha)->Apply(ThreadCounts);
 BENCHMARK(BM_GsGameFrameFog)->Apply(ThreadCounts);
+BENCHMARK(BM_GsGameFrameFade)->Apply(ThreadCounts);
 BENCHMARK(BM_GsMenuFrame)
     ->ArgNames({"frame", "threads"})
     ->ArgsProduct({{0, 1}, {1, 4, 8}})

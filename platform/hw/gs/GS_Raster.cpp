@@ -412,8 +412,8 @@ bool PrepareSprite(Command& c, const gsPrimitive& primitive)
     sprite.y0 = y0;
     sprite.v0 = t0;
     sprite.dvPerSubpixel = (t1 - t0) / static_cast<double>(y1 - y0);
-    if (texture == c_noTexture && BlendIgnoresFrame(p, Channel(in.a)) && !p.zTest && !p.destinationTest)
-        c.draw = SpriteFillLoop(p.frame16);
+    if (texture == c_noTexture && !p.zTest && !p.destinationTest)
+        c.draw = SpriteFillLoop(p.frame16, !BlendIgnoresFrame(p, Channel(in.a)));
     else if (texture != c_noTexture && !p.texture.bilinear && !p.fog && p.alphaTest == 1 && !p.zTest &&
              !p.zWrite && !p.destinationTest)
         c.draw = SpriteCopyLoop(p.texture.format, p.frame16);
@@ -496,10 +496,10 @@ bool OneColour(const gsTextureState& t, int u0, int u1, int v0, int v1, uint32_t
 }
 
 // A textured sprite whose texture shows one colour wherever it may sample (filtering four equal texels
-// gives that colour) draws that colour through the texture function as an untextured sprite: a fill
-// where blending ignores the frame. Only where the texture lies apart from the buffers written, with no
-// drawing queued over it, and for sprites large enough to repay reading the texture (no more texels than
-// pixels).
+// gives that colour) draws that colour through the texture function as an untextured sprite: a fill,
+// blended over the frame where its blending reads it. Only where the texture lies apart from the buffers
+// written, with no drawing queued over it, and for sprites large enough to repay reading the texture (no
+// more texels than pixels).
 void FoldOneColourTexture(Command& c)
 {
     constexpr int64_t c_leastArea = 1024;
@@ -525,7 +525,7 @@ void FoldOneColourTexture(Command& c)
     in.b = static_cast<int64_t>(b) << 16;
     in.a = static_cast<int64_t>(a) << 16;
     c.draw =
-        BlendIgnoresFrame(p, a) && !p.zTest ? SpriteFillLoop(p.frame16) : SpriteLoop(c_noTexture, p.frame16);
+        !p.zTest ? SpriteFillLoop(p.frame16, !BlendIgnoresFrame(p, a)) : SpriteLoop(c_noTexture, p.frame16);
 }
 
 // The texels on one axis that pixels whose coordinates lie from low to high (in texels) may sample,

@@ -255,7 +255,8 @@ DrawLoop NarrowTriangleLoop(int texture, bool frame16);
 // False while gsHoldTrianglesToSpans holds narrow triangles to TriangleLoop.
 bool NarrowTriangles();
 DrawLoop SpriteLoop(int texture, bool frame16);
-DrawLoop SpriteFillLoop(bool frame16);
+// reads: the sprite's blending reads the frame.
+DrawLoop SpriteFillLoop(bool frame16, bool reads);
 DrawLoop SpriteCopyLoop(gsTexelFormat format, bool frame16);
 DrawLoop LineLoop(int texture);
 DrawLoop PointLoop(int texture);

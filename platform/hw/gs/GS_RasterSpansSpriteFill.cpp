@@ -1,4 +1,4 @@
-// The sprite loop for untextured sprites without blending or buffer tests.
+// The sprite loop for untextured sprites without buffer tests: one colour, blended or not.
 
 #include "platform/hw/gs/GS_RasterSpans.h"
 
@@ -118,10 +118,46 @@ GS_PIXEL_INLINE void WriteBlock(T* __restrict at, const T* __restrict image, T k
         at[e] = static_cast<T>((image[e] & ~keep) | (at[e] & keep));
 }
 
-// An untextured sprite without blending or tests on the buffers: one colour a dither column, written
-// in the pipeline's order (depth, then frame). With depth and frame apart, the rows of whole blocks are
-// written a block at a time.
-template <bool c_frame16>
+#if defined(__SSE2__)
+// One block's run of elements blended over what they hold, four at a time: dithers, each element's dither
+// value; the bits in keep stay. lanes: the primitive's blend, its dither set per group.
+template <typename T, bool c_frame16>
+void BlendBlock(T* __restrict at, FrameLanes<c_frame16> lanes, const int32_t* dithers, __m128i r, __m128i g,
+                __m128i b, __m128i a, uint32_t keep)
+{
+    constexpr uint32_t c_elements = 256 / sizeof(T);
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(keep));
+    const auto group = [&](uint32_t e, __m128i old)
+    {
+        lanes.dither = _mm_load_si128(reinterpret_cast<const __m128i*>(dithers + e));
+        const __m128i value = lanes.Group(r, g, b, a, old);
+        return _mm_or_si128(_mm_andnot_si128(kept, value), _mm_and_si128(old, kept));
+    };
+    for (uint32_t e = 0; e < c_elements; e += 8)
+    {
+        __m128i* const to = reinterpret_cast<__m128i*>(at + e);
+        if constexpr (sizeof(T) == 2)
+        {
+            const __m128i old = _mm_loadu_si128(to), zero = _mm_setzero_si128();
+            // Eight halves from two groups of words, each sign-extended so that the pack keeps its bits.
+            const auto half = [](__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); };
+            const __m128i low = half(group(e, _mm_unpacklo_epi16(old, zero)));
+            const __m128i high = half(group(e + 4, _mm_unpackhi_epi16(old, zero)));
+            _mm_storeu_si128(to, _mm_packs_epi32(low, high));
+        }
+        else
+        {
+            _mm_storeu_si128(to, group(e, _mm_loadu_si128(to)));
+            _mm_storeu_si128(to + 1, group(e + 4, _mm_loadu_si128(to + 1)));
+        }
+    }
+}
+#endif
+
+// An untextured sprite without tests on the buffers: one colour a dither column, written in the
+// pipeline's order (depth, then frame); c_reads when its blending reads the frame, each pixel blended over
+// what it holds. With depth and frame apart, the rows of whole blocks are written a block at a time.
+template <bool c_frame16, bool c_reads>
 uint64_t SpriteFill(const Command& command, const Band& band)
 {
     const SpriteSetup& sprite = command.sprite;
@@ -169,7 +205,20 @@ uint64_t SpriteFill(const Command& command, const Band& band)
             {
                 if (depth)
                     s.WriteDepth(depthAddress[k], z);
-                if (frame)
+                if (frame && c_reads)
+                {
+                    const uint32_t at = frameAddress[k];
+                    const uint32_t old = c_frame16 ? halves[at] : words[at];
+                    const uint32_t value =
+                        (FramePixel<c_frame16>(s, r, g, b, a, old, s.ditherMatrix[row & 3][(x + k) & 3]) &
+                         ~keep) |
+                        (old & keep);
+                    if constexpr (c_frame16)
+                        halves[at] = static_cast<uint16_t>(value);
+                    else
+                        words[at] = value;
+                }
+                else if (frame)
                 {
                     const uint32_t value = rowValues[(x + k) & 3];
                     const uint32_t at = frameAddress[k];
@@ -203,16 +252,36 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                                      ? BlockRun(s.frameColumns, s.frameRows, s.frameAddressMask,
                                                 c_frame16 ? 16 : 8, sprite.left, sprite.right, firstRow)
                                      : BlockRun(nullptr, nullptr, 0, 8, 0, 0, 0);
-    // Each buffer's values in a block's order, and the bits it keeps.
+    // Each buffer's values in a block's order, and the bits it keeps; blended, the frame's dither values.
     BlockImage depthImage, frameImage;
+    alignas(16) int32_t frameDithers[128] = {};
     if (depthBlocks.Blocks() > 0)
         for (uint32_t e = 0; e < depthBlocks.Elements(); ++e)
             depthImage.Set(e, z);
     if (frameBlocks.Blocks() > 0)
         for (int j = 0; j < BlockRun::c_rows; ++j)
             for (int i = 0; i < frameBlocks.Width(); ++i)
+            {
                 frameImage.Set(frameBlocks.Element(j, i), values[j & 3][i & 3]);
+                frameDithers[frameBlocks.Element(j, i)] = s.ditherMatrix[j & 3][i & 3];
+            }
     const uint32_t depthKeep = s.z24 ? 0xFF000000u : 0;
+#if defined(__SSE2__)
+    const FrameLanes<c_frame16> frameLanes(s, s.ditherMatrix[0], 0);
+    const __m128i red = _mm_set1_epi32(r), green = _mm_set1_epi32(g), blue = _mm_set1_epi32(b);
+    const __m128i alpha = _mm_set1_epi32(a);
+#endif
+    // One block of the frame blended over what it holds.
+    const auto blendBlock = [&]<typename T>(T* at)
+    {
+#if defined(__SSE2__)
+        BlendBlock<T, c_frame16>(at, frameLanes, frameDithers, red, green, blue, alpha, keep);
+#else
+        for (uint32_t e = 0; e < 256 / sizeof(T); ++e)
+            at[e] = static_cast<T>((FramePixel<c_frame16>(s, r, g, b, a, at[e], frameDithers[e]) & ~keep) |
+                                   (at[e] & keep));
+#endif
+    };
 
     // Writes the rows from y through one buffer's blocks, and the pixels left and right of them.
     const auto writeBlocks = [&](int64_t y, const BlockRun& blocks, bool depth)
@@ -228,6 +297,13 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                 const int64_t x0 = blocks.First() + k * blocks.Width();
                 for (int j = 0; j < BlockRun::c_rows; ++j)
                     writeRow(y + j, x0, x0 + blocks.Width(), depth, !depth);
+            }
+            else if (c_reads && !depth)
+            {
+                if constexpr (c_frame16)
+                    blendBlock(halves + base);
+                else
+                    blendBlock(words + base);
             }
             else if (sixteen)
                 WriteBlock(halves + base, image.halves, static_cast<uint16_t>(bits));
@@ -290,9 +366,11 @@ uint64_t SpriteFill(const Command& command, const Band& band)
 
 } // namespace
 
-DrawLoop SpriteFillLoop(bool frame16)
+DrawLoop SpriteFillLoop(bool frame16, bool reads)
 {
-    return frame16 ? &SpriteFill<true> : &SpriteFill<false>;
+    if (reads)
+        return frame16 ? &SpriteFill<true, true> : &SpriteFill<false, true>;
+    return frame16 ? &SpriteFill<true, false> : &SpriteFill<false, false>;
 }
 
 } // namespace gsRaster

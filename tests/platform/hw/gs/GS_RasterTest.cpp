@@ -1848,7 +1848,7 @@ TEST_F(gsRasterizerTest, SixteenBitDecalCopiesGiveTheBytesOfTheWholePipeline)
 constexpr uint64_t c_blendReadingFrame = 0 | 0 << 2 | 1 << 4 | 0 << 6;
 
 // Untextured sprites without blending or tests on the buffers (the screen clear) give the bytes of the
-// same sprites through the whole pipeline (blending that reads the frame and leaves the colour as it is),
+// same sprites blended over the frame (blending that reads the frame and leaves the colour as it is),
 // for frame and depth formats and masks, dithering, FBA, the alpha test with every AFAIL, depth apart
 // from the frame or in its pages, edges on and off the blocks, on one thread and on eight.
 TEST_F(gsRasterizerTest, FilledSpritesGiveTheBytesOfTheWholePipeline)
@@ -1903,6 +1903,64 @@ TEST_F(gsRasterizerTest, FilledSpritesGiveTheBytesOfTheWholePipeline)
         const DrawnBytes blended = draw(true, 1);
         ASSERT_EQ(std::memcmp(filled.data(), blended.data(), filled.size()), 0)
             << "round " << round << ", frame " << framePsm << ", depth " << depthPsm;
+    }
+}
+
+// Untextured sprites whose blending reads the frame (the screen fades) give the bytes of the same sprites
+// drawn pixel by pixel (a destination alpha test every pixel passes): 32-, 24- and 16-bit frames, blends at
+// random and Cs over Cd by As, PABE, clamping or wrapping, dithering, FBA, masks, the alpha test with each
+// AFAIL, depth written or not; corners on block edges or anywhere; on one thread and on eight.
+TEST_F(gsRasterizerTest, BlendedSpritesGiveTheBytesOfTheWholePipeline)
+{
+    static constexpr uint32_t c_framePsms[] = {gs::PSMCT32, gs::PSMCT24, gs::PSMCT16, gs::PSMCT16S};
+    std::mt19937 random(41);
+    for (int round = 0; round < 64; ++round)
+    {
+        const uint32_t framePsm = c_framePsms[round % 4];
+        const uint32_t seed = static_cast<uint32_t>(random());
+        auto draw = [&](bool reference, int threads)
+        {
+            std::mt19937 r(seed);
+            auto [memory, gs, raster] = DrawnMemory(threads);
+            // Frame with its alpha bits clear (24-bit: its top bytes set, which it keeps).
+            for (uint32_t y = 0; y < 96; ++y)
+                for (uint32_t x = 0; x < 128; ++x)
+                {
+                    const bool sixteen = framePsm == gs::PSMCT16 || framePsm == gs::PSMCT16S;
+                    memory->WritePixel(
+                        sixteen ? framePsm : uint32_t{gs::PSMCT32}, x, y, 0, 2,
+                        r() & (framePsm == gs::PSMCT24 ? 0xFFFFFFFFu : (sixteen ? 0x7FFFu : 0x7FFFFFFFu)));
+                    memory->WritePixel(gs::PSMZ32, x, y, 16 * 32, 2, r());
+                }
+            Basics(*gs, 127ull << 16 | 95ull << 48);
+            gs->WriteRegister(gs::FRAME_1,
+                              Frame(0, 2, framePsm) | (r() % 3 == 0 ? (r() & 0xFF00FF00ull) << 32 : 0));
+            gs->WriteRegister(gs::ZBUF_1, 16 | (r() % 2 == 0 ? 1ull << 32 : 0));
+            // Depth always; the alpha test in a third of the rounds.
+            gs->WriteRegister(gs::TEST_1, (r() % 3 == 0 ? 1u : 0u) | (r() % 8) << 1 | (r() % 256) << 4 |
+                                              (r() % 4) << 12 | (reference ? 1u << 14 : 0u) | 1u << 16 |
+                                              1u << 17);
+            const uint64_t fix = static_cast<uint64_t>(r() & 0xFF) << 32;
+            gs->WriteRegister(gs::ALPHA_1, r() % 3 == 0 ? 0x44 : (r() & 0xFF) | fix);
+            gs->WriteRegister(gs::PABE, r() % 4 == 0 ? 1 : 0);
+            gs->WriteRegister(gs::COLCLAMP, r() % 4 != 0 ? 1 : 0);
+            gs->WriteRegister(gs::DTHE, r() % 2);
+            gs->WriteRegister(gs::DIMX, (static_cast<uint64_t>(r()) << 32 | r()) & 0x7777777777777777ull);
+            gs->WriteRegister(gs::FBA_1, r() % 4 == 0 ? 1 : 0);
+            gs->WriteRegister(gs::PRIM, gs::SPRITE | 0x40);
+            gs->WriteRegister(gs::RGBAQ, r() | 0x3F800000ull << 32);
+            auto coordinate = [&r](uint32_t low, uint32_t high)
+            { return low + (r() % 2 == 0 ? r() % ((high - low) / 8 + 1) * 8 : r() % (high - low + 1)); };
+            const uint32_t x0 = coordinate(0, 40), y0 = coordinate(0, 24);
+            const uint32_t x1 = coordinate(72, 128), y1 = coordinate(56, 96);
+            XyzPixel(*gs, x0, y0);
+            XyzPixel(*gs, x1, y1, r());
+            return BytesOf(std::move(memory));
+        };
+        const DrawnBytes drawn = draw(false, round / 4 % 2 == 0 ? 1 : 8);
+        const DrawnBytes whole = draw(true, 1);
+        ASSERT_EQ(std::memcmp(drawn.data(), whole.data(), drawn.size()), 0)
+            << "round " << round << ", frame " << framePsm;
     }
 }
 
