@@ -206,18 +206,8 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                 if (depth)
                     s.WriteDepth(depthAddress[k], z);
                 if (frame && c_reads)
-                {
-                    const uint32_t at = frameAddress[k];
-                    const uint32_t old = c_frame16 ? halves[at] : words[at];
-                    const uint32_t value =
-                        (FramePixel<c_frame16>(s, r, g, b, a, old, s.ditherMatrix[row & 3][(x + k) & 3]) &
-                         ~keep) |
-                        (old & keep);
-                    if constexpr (c_frame16)
-                        halves[at] = static_cast<uint16_t>(value);
-                    else
-                        words[at] = value;
-                }
+                    WriteFramePixel<c_frame16>(s, frameAddress[k], r, g, b, a, keep, true,
+                                               s.ditherMatrix[row & 3][(x + k) & 3]);
                 else if (frame)
                 {
                     const uint32_t value = rowValues[(x + k) & 3];
@@ -263,7 +253,8 @@ uint64_t SpriteFill(const Command& command, const Band& band)
             for (int i = 0; i < frameBlocks.Width(); ++i)
             {
                 frameImage.Set(frameBlocks.Element(j, i), values[j & 3][i & 3]);
-                frameDithers[frameBlocks.Element(j, i)] = s.ditherMatrix[j & 3][i & 3];
+                if constexpr (c_reads)
+                    frameDithers[frameBlocks.Element(j, i)] = s.ditherMatrix[j & 3][i & 3];
             }
     const uint32_t depthKeep = s.z24 ? 0xFF000000u : 0;
 #if defined(__SSE2__)
@@ -271,15 +262,19 @@ uint64_t SpriteFill(const Command& command, const Band& band)
     const __m128i red = _mm_set1_epi32(r), green = _mm_set1_epi32(g), blue = _mm_set1_epi32(b);
     const __m128i alpha = _mm_set1_epi32(a);
 #endif
-    // One block of the frame blended over what it holds.
-    const auto blendBlock = [&]<typename T>(T* at)
+    // The block of the frame from element base blended over what it holds.
+    const auto blendBlock = [&](uint32_t base)
     {
 #if defined(__SSE2__)
-        BlendBlock<T, c_frame16>(at, frameLanes, frameDithers, red, green, blue, alpha, keep);
+        if constexpr (c_frame16)
+            BlendBlock<uint16_t, true>(halves + base, frameLanes, frameDithers, red, green, blue, alpha,
+                                       keep);
+        else
+            BlendBlock<uint32_t, false>(words + base, frameLanes, frameDithers, red, green, blue, alpha,
+                                        keep);
 #else
-        for (uint32_t e = 0; e < 256 / sizeof(T); ++e)
-            at[e] = static_cast<T>((FramePixel<c_frame16>(s, r, g, b, a, at[e], frameDithers[e]) & ~keep) |
-                                   (at[e] & keep));
+        for (uint32_t e = 0; e < frameBlocks.Elements(); ++e)
+            WriteFramePixel<c_frame16>(s, base + e, r, g, b, a, keep, true, frameDithers[e]);
 #endif
     };
 
@@ -299,12 +294,7 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                     writeRow(y + j, x0, x0 + blocks.Width(), depth, !depth);
             }
             else if (c_reads && !depth)
-            {
-                if constexpr (c_frame16)
-                    blendBlock(halves + base);
-                else
-                    blendBlock(words + base);
-            }
+                blendBlock(base);
             else if (sixteen)
                 WriteBlock(halves + base, image.halves, static_cast<uint16_t>(bits));
             else
