@@ -57,7 +57,7 @@ bool HasAddressData(uint64_t regs, uint32_t nreg)
 
 } // namespace
 
-gifFeed::gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook, uint32_t ringQuadwords)
+gifFeed::gifFeed(gifUnit& gif, gsSynthesizer& gs, gsDrawHook* hook, uint32_t ringQuadwords)
     : m_gif(gif), m_gs(gs), m_hook(hook), m_ringQuadwords(ringQuadwords), m_ringMask(ringQuadwords - 1)
 {
 }
@@ -413,12 +413,19 @@ void gifFeed::WaitDone(uint64_t target)
     m_seenDone = m_done.load(std::memory_order_acquire);
     if (m_seenDone >= target)
         return;
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     uint32_t spin = 0;
     bool spun = false;
     while (m_seenDone < target && !spun)
     {
-        spun = FeedSpin(spin++, start);
+        // The thread is mostly waiting for its drawing: this one draws too while it waits.
+        if (m_hook != nullptr && m_hook->DrawWhileWaiting())
+        {
+            start = std::chrono::steady_clock::now();
+            spin = 0;
+        }
+        else
+            spun = FeedSpin(spin++, start);
         m_seenDone = m_done.load(std::memory_order_acquire);
     }
     while (m_seenDone < target)

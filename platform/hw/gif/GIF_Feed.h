@@ -36,7 +36,7 @@ public:
     // pass less, at least 8,192 (twice the longest entry).
     static constexpr uint32_t c_ringQuadwords = 1u << 19;
 
-    gifFeed(gifUnit& gif, gsSynthesizer& gs, const gsDrawHook* hook,
+    gifFeed(gifUnit& gif, gsSynthesizer& gs, gsDrawHook* hook,
             uint32_t ringQuadwords = c_ringQuadwords);
     ~gifFeed();
     gifFeed(const gifFeed&) = delete;
@@ -122,7 +122,7 @@ private:
 
     gifUnit& m_gif;
     gsSynthesizer& m_gs;
-    const gsDrawHook* m_hook;
+    gsDrawHook* m_hook;
     bool m_enabled = false;
     const uint64_t m_ringQuadwords;
     const uint64_t m_ringMask;

@@ -39,6 +39,10 @@ public:
     virtual ~gsDrawHook() = default;
     // Draws one primitive; the registers of the context it names are read from the synthesiser.
     virtual void Draw(gsSynthesizer& gs, const gsPrimitive& primitive) = 0;
+    // From a thread that waits on the drawing thread (the program's, while the GIF's feeding thread
+    // draws): draws a little of the work queued so far on the calling thread; false when there was
+    // none it could take.
+    virtual bool DrawWhileWaiting() { return false; }
 };
 
 // Draws nothing; counts what it was given.

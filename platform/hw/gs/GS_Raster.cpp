@@ -911,7 +911,10 @@ void gsRasterizer::SetThreadCount(int threads)
 uint64_t gsRasterizer::Pixels()
 {
     FinishDrawing();
-    uint64_t pixels = m_pixels;
+    // A helper counts its pixels once it is out.
+    while (m_helpersIn.load(std::memory_order_seq_cst) != 0)
+        hostSpinPause();
+    uint64_t pixels = m_pixels + m_helpPixels.load(std::memory_order_relaxed);
     for (int i = 0; i < m_running; ++i)
         pixels += m_workers[i].pixels;
     return pixels;
@@ -920,7 +923,10 @@ uint64_t gsRasterizer::Pixels()
 void gsRasterizer::ResetCounters()
 {
     FinishDrawing();
+    while (m_helpersIn.load(std::memory_order_seq_cst) != 0)
+        hostSpinPause();
     m_pixels = 0;
+    m_helpPixels.store(0, std::memory_order_relaxed);
     m_primitives = 0;
     for (int i = 0; i < m_running; ++i)
         m_workers[i].pixels = 0;
@@ -1765,6 +1771,22 @@ bool gsRasterizer::DrawSomeBand(int thread, uint32_t limit, uint64_t& pixels, bo
     return false;
 }
 
+bool gsRasterizer::DrawWhileWaiting()
+{
+    // Counted in before the queue is looked at, and StopThreads takes the queue away before it waits for
+    // none to be in: one of the two sees the other.
+    m_helpersIn.fetch_add(1, std::memory_order_seq_cst);
+    bool drew = false;
+    if (m_helpQueue.load(std::memory_order_seq_cst) != nullptr)
+    {
+        uint64_t pixels = 0;
+        drew = DrawSomeBand(m_threadCount, c_callerCommands, pixels, false);
+        m_helpPixels.fetch_add(pixels, std::memory_order_relaxed);
+    }
+    m_helpersIn.fetch_sub(1, std::memory_order_seq_cst);
+    return drew;
+}
+
 bool gsRasterizer::MayTake(int thread, int band, uint64_t pending) const
 {
     // An owner looking for work takes its lowest pending band itself; the others are left to any.
@@ -1979,13 +2001,20 @@ void gsRasterizer::StartThreads()
     {
         gsReport("GS: started %d of %d drawing threads; drawing on one thread", started + 1, m_threadCount);
         StopThreads();
+        return;
     }
+    // A thread from outside draws in the slot past the drawing threads', which has no bands of its own.
+    if (m_threadCount < c_maxThreads)
+        m_helpQueue.store(m_queue, std::memory_order_seq_cst);
 }
 
 void gsRasterizer::StopThreads()
 {
     if (m_queue == nullptr)
         return;
+    m_helpQueue.store(nullptr, std::memory_order_seq_cst);
+    while (m_helpersIn.load(std::memory_order_seq_cst) != 0)
+        hostSpinPause();
     m_stop.store(true, std::memory_order_seq_cst);
     m_wake.fetch_add(1, std::memory_order_seq_cst);
     m_wake.notify_all();

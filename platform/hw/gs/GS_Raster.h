@@ -121,6 +121,9 @@ public:
     gsRasterizer& operator=(const gsRasterizer&) = delete;
 
     void Draw(gsSynthesizer& gs, const gsPrimitive& primitive) override;
+    // From one thread besides the drawing threads at a time: draws a few queued commands in a band
+    // that no drawing thread is about to take, in the slot past the drawing threads'.
+    bool DrawWhileWaiting() override;
 
     // Waits for the queued primitives. Returns at once on one thread.
     void FinishDrawing() override;
@@ -240,6 +243,11 @@ private:
     std::atomic<bool> m_stop{false};
     alignas(64) std::atomic<uint32_t> m_progress{0}; // bumped when a band is let go while the caller sleeps
     std::atomic<bool> m_waiting{false};              // the calling thread sleeps on m_progress
+    // The queue while a thread from outside may draw in it (DrawWhileWaiting), the threads inside and
+    // the pixels they drew.
+    alignas(64) std::atomic<gsRaster::Queue*> m_helpQueue{nullptr};
+    std::atomic<int> m_helpersIn{0};
+    std::atomic<uint64_t> m_helpPixels{0};
 
     static constexpr int c_textureAlphas = 8;
     gsTextureAlpha m_textureAlphas[c_textureAlphas];

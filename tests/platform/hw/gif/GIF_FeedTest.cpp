@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
+#include <chrono>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -324,6 +327,47 @@ int OnFinish(int)
     ++s_finishes;
     s_finishThread = pthread_self();
     return 0;
+}
+
+// The caller, waiting for the thread, asks the hook to draw meanwhile, on its own thread; the thread's work
+// goes on in order whatever the caller drew.
+TEST_F(gifFeedTest, TheCallerDrawsThroughTheHookWhileItWaits)
+{
+    class SlowHook final : public gsDrawHook
+    {
+    public:
+        void Draw(gsSynthesizer&, const gsPrimitive&) override
+        {
+            m_drawn.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        bool DrawWhileWaiting() override
+        {
+            m_asked.fetch_add(1);
+            m_onCaller = m_onCaller && pthread_equal(pthread_self(), m_owner) != 0;
+            return m_asked.load() % 2 == 0;
+        }
+        std::atomic<int> m_drawn{0}, m_asked{0};
+        pthread_t m_owner = pthread_self();
+        bool m_onCaller = true;
+    };
+    const Words point =
+        Cat({Tag(2, true, 0, 1, 0xE), AddressData(gs::PRIM, gs::POINT), AddressData(gs::XYZ2, 0x10)});
+    std::unique_ptr<gsLocalMemory> memory = std::make_unique<gsLocalMemory>();
+    gsSynthesizer gs(*memory, nullptr);
+    gifUnit gif(gs);
+    SlowHook hook;
+    gs.SetDrawHook(&hook);
+    gifFeed feed(gif, gs, &hook, c_ringQuadwords);
+    ASSERT_TRUE(feed.SetEnabled(true));
+    gif.SetFeed(&feed);
+    for (int i = 0; i < 20; ++i)
+        gif.Process(gifUnit::c_path2, point.data(), point.size() / 4);
+    gif.Drain();
+    EXPECT_EQ(hook.m_drawn.load(), 20);
+    EXPECT_GT(hook.m_asked.load(), 0);
+    EXPECT_TRUE(hook.m_onCaller);
+    gif.SetFeed(nullptr);
 }
 
 TEST_F(gifFeedTest, WhatAHandlerOrAnotherHookWouldSeeStaysOnTheCallersThread)

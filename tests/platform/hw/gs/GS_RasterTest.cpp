@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace
@@ -1012,6 +1014,43 @@ TEST_F(gsRasterizerTest, EveryThreadCountDrawsTheSameBytes)
                 << scene.name << ", " << threads << " threads";
         }
     }
+}
+
+// A thread from outside that draws while it waits (the program's, while the GIF's feeding thread draws)
+// takes bands beside the drawing threads: the same bytes and pixels as one thread gives, and the queue
+// taken from it safely when the threads stop or change while it keeps asking.
+TEST_F(gsRasterizerTest, AThreadDrawingWhileItWaitsDrawsTheSameBytes)
+{
+    uint64_t helped = 0;
+    for (const ThreadedScene& scene : c_threadedScenes)
+    {
+        auto [reference, referenceGs, referenceRaster] = DrawnMemory(1);
+        scene.draw(*referenceGs, *reference);
+        const uint64_t pixels = referenceRaster->Pixels();
+
+        auto [memory, gs, raster] = DrawnMemory(4);
+        std::atomic<bool> stop{false};
+        std::atomic<uint64_t> drew{0};
+        gsRasterizer* const shared = raster.get();
+        std::thread helper(
+            [&]
+            {
+                while (!stop.load(std::memory_order_relaxed))
+                    if (shared->DrawWhileWaiting())
+                        drew.fetch_add(1, std::memory_order_relaxed);
+            });
+        scene.draw(*gs, *memory);
+        EXPECT_EQ(raster->Pixels(), pixels) << scene.name;
+        EXPECT_EQ(std::memcmp(memory->Bytes(), reference->Bytes(), gsLocalMemory::c_bytes), 0) << scene.name;
+        // The queue goes and comes back under the helper's feet.
+        raster->SetThreadCount(2);
+        scene.draw(*gs, *memory);
+        raster->SetThreadCount(1);
+        stop.store(true);
+        helper.join();
+        helped += drew.load();
+    }
+    EXPECT_GT(helped, 0u);
 }
 
 // The span loops change for speed, never the pixels: the game frame's memory keeps the digest it had
