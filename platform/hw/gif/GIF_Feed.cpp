@@ -25,9 +25,9 @@ constexpr size_t c_feedPieceQuadwords = 4096;
 constexpr uint32_t c_kickQuadwords = 1024;
 // How long a waiting thread spins before it sleeps; it yields now and then meanwhile.
 constexpr std::chrono::microseconds c_feedSpinTime{1000};
-// Turns of a caller's wait before it draws for the thread (a few microseconds): a short wait, the thread
-// about to catch up, is not lengthened by drawing that the caller would then finish first.
-constexpr uint32_t c_spinsBeforeDrawing = 256;
+// How long a caller waits before it draws for the thread: a short wait, the thread about to catch up, is
+// not lengthened by drawing that the caller would then finish first.
+constexpr std::chrono::microseconds c_drawAfter{8};
 
 thread_local bool s_onFeedThread = false;
 
@@ -416,14 +416,15 @@ void gifFeed::WaitDone(uint64_t target)
     m_seenDone = m_done.load(std::memory_order_acquire);
     if (m_seenDone >= target)
         return;
-    auto start = std::chrono::steady_clock::now();
+    const auto waitStart = std::chrono::steady_clock::now();
+    auto start = waitStart;
     uint32_t spin = 0;
     bool spun = false;
     bool draws = false;
     while (m_seenDone < target && !spun)
     {
         // A long wait is mostly the thread's for its drawing: this one then draws too while it waits.
-        draws = draws || (spin >= c_spinsBeforeDrawing && m_hook != nullptr);
+        draws = draws || (m_hook != nullptr && std::chrono::steady_clock::now() - waitStart >= c_drawAfter);
         if (draws && m_hook->DrawWhileWaiting())
         {
             start = std::chrono::steady_clock::now();

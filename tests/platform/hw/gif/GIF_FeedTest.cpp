@@ -9,16 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
-#include <chrono>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <pthread.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -336,10 +336,14 @@ TEST_F(gifFeedTest, TheCallerDrawsThroughTheHookWhileItWaits)
     class SlowHook final : public gsDrawHook
     {
     public:
+        // The first primitive is held until the caller has asked (or two seconds have passed), so that the
+        // caller is still waiting however the machine schedules the two threads.
         void Draw(gsSynthesizer&, const gsPrimitive&) override
         {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (m_drawn.load() == 0 && m_asked.load() == 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
             m_drawn.fetch_add(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         bool DrawWhileWaiting() override
         {

@@ -1022,34 +1022,37 @@ TEST_F(gsRasterizerTest, EveryThreadCountDrawsTheSameBytes)
 TEST_F(gsRasterizerTest, AThreadDrawingWhileItWaitsDrawsTheSameBytes)
 {
     uint64_t helped = 0;
-    for (const ThreadedScene& scene : c_threadedScenes)
-    {
-        auto [reference, referenceGs, referenceRaster] = DrawnMemory(1);
-        scene.draw(*referenceGs, *reference);
-        const uint64_t pixels = referenceRaster->Pixels();
+    // Again, up to a limit, while the helper has drawn nothing: a loaded machine may not run it in time.
+    for (int round = 0; round < 20 && helped == 0; ++round)
+        for (const ThreadedScene& scene : c_threadedScenes)
+        {
+            auto [reference, referenceGs, referenceRaster] = DrawnMemory(1);
+            scene.draw(*referenceGs, *reference);
+            const uint64_t pixels = referenceRaster->Pixels();
 
-        auto [memory, gs, raster] = DrawnMemory(4);
-        std::atomic<bool> stop{false};
-        std::atomic<uint64_t> drew{0};
-        gsRasterizer* const shared = raster.get();
-        std::thread helper(
-            [&]
-            {
-                while (!stop.load(std::memory_order_relaxed))
-                    if (shared->DrawWhileWaiting())
-                        drew.fetch_add(1, std::memory_order_relaxed);
-            });
-        scene.draw(*gs, *memory);
-        EXPECT_EQ(raster->Pixels(), pixels) << scene.name;
-        EXPECT_EQ(std::memcmp(memory->Bytes(), reference->Bytes(), gsLocalMemory::c_bytes), 0) << scene.name;
-        // The queue goes and comes back under the helper's feet.
-        raster->SetThreadCount(2);
-        scene.draw(*gs, *memory);
-        raster->SetThreadCount(1);
-        stop.store(true);
-        helper.join();
-        helped += drew.load();
-    }
+            auto [memory, gs, raster] = DrawnMemory(4);
+            std::atomic<bool> stop{false};
+            std::atomic<uint64_t> drew{0};
+            gsRasterizer* const shared = raster.get();
+            std::thread helper(
+                [&]
+                {
+                    while (!stop.load(std::memory_order_relaxed))
+                        if (shared->DrawWhileWaiting())
+                            drew.fetch_add(1, std::memory_order_relaxed);
+                });
+            scene.draw(*gs, *memory);
+            EXPECT_EQ(raster->Pixels(), pixels) << scene.name;
+            EXPECT_EQ(std::memcmp(memory->Bytes(), reference->Bytes(), gsLocalMemory::c_bytes), 0)
+                << scene.name;
+            // The queue goes and comes back under the helper's feet.
+            raster->SetThreadCount(2);
+            scene.draw(*gs, *memory);
+            raster->SetThreadCount(1);
+            stop.store(true);
+            helper.join();
+            helped += drew.load();
+        }
     EXPECT_GT(helped, 0u);
 }
 
