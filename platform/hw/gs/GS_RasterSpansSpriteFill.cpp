@@ -177,10 +177,12 @@ uint64_t SpriteFill(const Command& command, const Band& band)
         writeFrame = writeZ = false;
     uint32_t* const words = s.words;
     uint16_t* const halves = s.halves;
-    uint32_t values[4][4];
-    for (int row = 0; row < 4; ++row)
-        for (int d = 0; d < 4; ++d)
-            values[row][d] = FramePixel<c_frame16>(s, r, g, b, a, 0, s.ditherMatrix[row][d]);
+    // The frame's value a dither row and column, where blending does not read the frame.
+    uint32_t values[4][4] = {};
+    if constexpr (!c_reads)
+        for (int row = 0; row < 4; ++row)
+            for (int d = 0; d < 4; ++d)
+                values[row][d] = FramePixel<c_frame16>(s, r, g, b, a, 0, s.ditherMatrix[row][d]);
 
     // Writes pixels [x0, x1) of row y, each pixel's depth then frame: depth and frame may share memory.
     const auto writeRow = [&](int64_t y, int64_t x0, int64_t x1, bool depth, bool frame)
@@ -242,7 +244,8 @@ uint64_t SpriteFill(const Command& command, const Band& band)
                                      ? BlockRun(s.frameColumns, s.frameRows, s.frameAddressMask,
                                                 c_frame16 ? 16 : 8, sprite.left, sprite.right, firstRow)
                                      : BlockRun(nullptr, nullptr, 0, 8, 0, 0, 0);
-    // Each buffer's values in a block's order, and the bits it keeps; blended, the frame's dither values.
+    // Each buffer's values in a block's order, and the bits it keeps; blended, the frame's dither values
+    // instead.
     BlockImage depthImage, frameImage;
     alignas(16) int32_t frameDithers[128] = {};
     if (depthBlocks.Blocks() > 0)
@@ -252,9 +255,10 @@ uint64_t SpriteFill(const Command& command, const Band& band)
         for (int j = 0; j < BlockRun::c_rows; ++j)
             for (int i = 0; i < frameBlocks.Width(); ++i)
             {
-                frameImage.Set(frameBlocks.Element(j, i), values[j & 3][i & 3]);
                 if constexpr (c_reads)
                     frameDithers[frameBlocks.Element(j, i)] = s.ditherMatrix[j & 3][i & 3];
+                else
+                    frameImage.Set(frameBlocks.Element(j, i), values[j & 3][i & 3]);
             }
     const uint32_t depthKeep = s.z24 ? 0xFF000000u : 0;
 #if defined(__SSE2__)
