@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 extern "C" {
 #include <mpeg2dec/mpeg2.h>
@@ -76,12 +79,13 @@ namespace
 {
 
 // BT.601 studio range to RGB in 16.16 fixed point: luma by value, chroma by eight times the weighted
-// value (the pass weights are eighths).
+// value (the pass weights are eighths). A chroma value's three terms lie together (red, green, blue, 0),
+// added as one vector.
 struct ConversionTables
 {
     int32_t y[256];
-    int32_t cbR[2041], cbG[2041], cbB[2041];
-    int32_t crR[2041], crG[2041], crB[2041];
+    alignas(16) int32_t cb[2041][4];
+    alignas(16) int32_t cr[2041][4];
 
     ConversionTables()
     {
@@ -90,12 +94,15 @@ struct ConversionTables
         for (int v = 0; v <= 2040; ++v)
         {
             const double c = v / 8.0 - 128.0;
-            cbR[v] = static_cast<int32_t>(std::lround(-0.001055 * c * 65536.0));
-            cbG[v] = static_cast<int32_t>(std::lround(-0.391260 * c * 65536.0));
-            cbB[v] = static_cast<int32_t>(std::lround(2.017415 * c * 65536.0));
-            crR[v] = static_cast<int32_t>(std::lround(1.595670 * c * 65536.0));
-            crG[v] = static_cast<int32_t>(std::lround(-0.813005 * c * 65536.0));
-            crB[v] = static_cast<int32_t>(std::lround(0.001127 * c * 65536.0));
+            auto fixed = [c](double k) { return static_cast<int32_t>(std::lround(k * c * 65536.0)); };
+            cb[v][0] = fixed(-0.001055);
+            cb[v][1] = fixed(-0.391260);
+            cb[v][2] = fixed(2.017415);
+            cb[v][3] = 0;
+            cr[v][0] = fixed(1.595670);
+            cr[v][1] = fixed(-0.813005);
+            cr[v][2] = fixed(0.001127);
+            cr[v][3] = 0;
         }
     }
 };
@@ -106,11 +113,13 @@ const ConversionTables& Tables()
     return s_tables;
 }
 
+#if !defined(__SSE2__)
 uint32_t Channel(int32_t value)
 {
     value = (value + 32768) >> 16;
     return static_cast<uint32_t>(std::clamp(value, 0, 255));
 }
+#endif
 
 // Chroma weights in eighths (row above, row below) per variant and pass: frame-field and field share
 // theirs.
@@ -124,10 +133,9 @@ void cscConvertField(const uint8_t* frame, int width, int height, int mode, int 
     const int mbw = width / 16;
     const int chromaHeight = height / 2;
     mode = std::clamp(mode, 0, 2);
-    auto chromaAt = [&](int x, int row, int plane) {
-        const uint8_t* mb = frame + (static_cast<size_t>(row / 8) * mbw + x / 8) * VoBuf::c_macroblockBytes;
-        return mb[256 + plane * 64 + (row % 8) * 8 + x % 8];
-    };
+    const size_t mbRowBytes = static_cast<size_t>(mbw) * VoBuf::c_macroblockBytes;
+    // A chroma row's blue plane in macroblock column 0; red is 64 bytes on, each column 384.
+    auto chromaRow = [&](int row) { return frame + static_cast<size_t>(row / 8) * mbRowBytes + 256 + (row % 8) * 8; };
     const int fieldLines = (height - pass + 1) / 2;
     for (int y = 0; y < fieldLines; ++y)
     {
@@ -153,16 +161,43 @@ void cscConvertField(const uint8_t* frame, int width, int height, int mode, int 
             wUpper = c_weights[mode][pass][y % 2 == 0 ? 0 : 1];
             wLower = 8 - wUpper;
         }
+        const uint8_t* lumaRow = frame + static_cast<size_t>(r / 16) * mbRowBytes + (r % 16) * 16;
+        const uint8_t* upperRow = chromaRow(upper);
+        const uint8_t* lowerRow = chromaRow(lower);
         uint32_t* line = out + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x)
+        // A chroma sample for each two pixels, from the macroblock column of x.
+        for (int x = 0; x < width; x += 2)
         {
-            const uint8_t* mb = frame + (static_cast<size_t>(r / 16) * mbw + x / 16) * VoBuf::c_macroblockBytes;
-            const int luma = t.y[mb[(r % 16) * 16 + x % 16]];
-            const int cx = x / 2;
-            const int cb = wUpper * chromaAt(cx, upper, 0) + wLower * chromaAt(cx, lower, 0);
-            const int cr = wUpper * chromaAt(cx, upper, 1) + wLower * chromaAt(cx, lower, 1);
-            line[x] = Channel(luma + t.cbR[cb] + t.crR[cr]) | Channel(luma + t.cbG[cb] + t.crG[cr]) << 8 |
-                      Channel(luma + t.cbB[cb] + t.crB[cr]) << 16 | 0x80000000u;
+            const size_t column = static_cast<size_t>(x / 16) * VoBuf::c_macroblockBytes;
+            const int c = (x % 16) / 2;
+            const uint8_t* luma = lumaRow + column + x % 16;
+            const int cb = wUpper * upperRow[column + c] + wLower * lowerRow[column + c];
+            const int cr = wUpper * upperRow[column + 64 + c] + wLower * lowerRow[column + 64 + c];
+#if defined(__SSE2__)
+            // Each channel rounded from 16.16 and clamped to 0-255 by the packs' saturation (the sums lie
+            // well within 16 bits once shifted).
+            const __m128i chroma = _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(t.cb[cb])),
+                                                 _mm_load_si128(reinterpret_cast<const __m128i*>(t.cr[cr])));
+            auto pixel = [&](int i)
+            {
+                const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(t.y[luma[i]]), chroma),
+                                                  _mm_set1_epi32(32768));
+                const __m128i halves = _mm_packs_epi32(_mm_srai_epi32(sum, 16), _mm_setzero_si128());
+                // The fourth lane carries the luma alone: alpha takes its place.
+                return (static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves))) & 0xFFFFFFu) |
+                       0x80000000u;
+            };
+            line[x] = pixel(0);
+            if (x + 1 < width)
+                line[x + 1] = pixel(1);
+#else
+            for (int i = 0; i < 2 && x + i < width; ++i)
+            {
+                const int32_t l = t.y[luma[i]];
+                line[x + i] = Channel(l + t.cb[cb][0] + t.cr[cr][0]) | Channel(l + t.cb[cb][1] + t.cr[cr][1]) << 8 |
+                              Channel(l + t.cb[cb][2] + t.cr[cr][2]) << 16 | 0x80000000u;
+            }
+#endif
         }
     }
 }

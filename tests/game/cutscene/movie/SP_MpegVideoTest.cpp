@@ -60,6 +60,47 @@ TEST_F(spmpegVideoTest, FlatColoursConvertByTheEquations)
     EXPECT_EQ(field[0], 0x80FFFFFFu);
 }
 
+// A frame of 3 x 2 macroblocks, each pixel's luma its own and each macroblock's chroma its own: every
+// pixel of a line whose chroma rows lie within one macroblock row converts its own luma with its
+// macroblock's chroma, in both passes of every variant.
+TEST_F(spmpegVideoTest, EachPixelTakesItsLumaAndItsMacroblocksChroma)
+{
+    constexpr int c_width = 48, c_height = 32, c_columns = c_width / 16;
+    std::vector<uint8_t> frame(static_cast<size_t>(c_columns) * (c_height / 16) * VoBuf::c_macroblockBytes);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (size_t mb = 0; mb < frame.size() / VoBuf::c_macroblockBytes; ++mb)
+    {
+        uint8_t* block = frame.data() + mb * VoBuf::c_macroblockBytes;
+        for (int i = 0; i < 256; ++i)
+            block[i] = static_cast<uint8_t>(16 + next() % 220);
+        std::fill(block + 256, block + 320, static_cast<uint8_t>(16 + next() % 225));
+        std::fill(block + 320, block + 384, static_cast<uint8_t>(16 + next() % 225));
+    }
+    std::vector<uint32_t> field(c_width * c_height / 2);
+    for (int mode = 0; mode < 3; ++mode)
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            cscConvertField(frame.data(), c_width, c_height, mode, pass, field.data());
+            for (int y = 0; y < c_height / 2; ++y)
+            {
+                // The chroma rows round field line y lie within y - 3 to y + 3.
+                if (std::max(y - 3, 0) / 8 != std::min(y + 3, c_height / 2 - 1) / 8)
+                    continue;
+                const int r = 2 * y + pass;
+                for (int x = 0; x < c_width; ++x)
+                {
+                    const uint8_t* block =
+                        frame.data() + static_cast<size_t>((r / 16) * c_columns + x / 16) * VoBuf::c_macroblockBytes;
+                    const Colour c = {block[(r % 16) * 16 + x % 16], block[256], block[320]};
+                    ASSERT_TRUE(Near(field[y * c_width + x], c, 1))
+                        << "mode " << mode << " pass " << pass << " line " << y << " x " << x << std::hex << " "
+                        << field[y * c_width + x];
+                }
+            }
+        }
+}
+
 TEST_F(spmpegVideoTest, ChromaIsWeightedBetweenItsRowsByThePass)
 {
     // Blue chroma 0 in the macroblock's upper half of rows, 200 in the lower: row 4 of chroma is the first
