@@ -135,7 +135,8 @@ void cscConvertField(const uint8_t* frame, int width, int height, int mode, int 
     mode = std::clamp(mode, 0, 2);
     const size_t mbRowBytes = static_cast<size_t>(mbw) * VoBuf::c_macroblockBytes;
     // A chroma row's blue plane in macroblock column 0; red is 64 bytes on, each column 384.
-    auto chromaRow = [&](int row) { return frame + static_cast<size_t>(row / 8) * mbRowBytes + 256 + (row % 8) * 8; };
+    auto chromaRow = [&](int row)
+    { return frame + static_cast<size_t>(row / 8) * mbRowBytes + 256 + (row % 8) * 8; };
     const int fieldLines = (height - pass + 1) / 2;
     for (int y = 0; y < fieldLines; ++y)
     {
@@ -180,12 +181,12 @@ void cscConvertField(const uint8_t* frame, int width, int height, int mode, int 
                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(t.cr[cr])));
             auto pixel = [&](int i)
             {
-                const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(t.y[luma[i]]), chroma),
-                                                  _mm_set1_epi32(32768));
+                const __m128i sum =
+                    _mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(t.y[luma[i]]), chroma), _mm_set1_epi32(32768));
                 const __m128i halves = _mm_packs_epi32(_mm_srai_epi32(sum, 16), _mm_setzero_si128());
+                const auto rgb = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
                 // The fourth lane carries the luma alone: alpha takes its place.
-                return (static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves))) & 0xFFFFFFu) |
-                       0x80000000u;
+                return (rgb & 0xFFFFFFu) | 0x80000000u;
             };
             line[x] = pixel(0);
             if (x + 1 < width)
@@ -194,7 +195,8 @@ void cscConvertField(const uint8_t* frame, int width, int height, int mode, int 
             for (int i = 0; i < 2 && x + i < width; ++i)
             {
                 const int32_t l = t.y[luma[i]];
-                line[x + i] = Channel(l + t.cb[cb][0] + t.cr[cr][0]) | Channel(l + t.cb[cb][1] + t.cr[cr][1]) << 8 |
+                line[x + i] = Channel(l + t.cb[cb][0] + t.cr[cr][0]) |
+                              Channel(l + t.cb[cb][1] + t.cr[cr][1]) << 8 |
                               Channel(l + t.cb[cb][2] + t.cr[cr][2]) << 16 | 0x80000000u;
             }
 #endif

@@ -912,8 +912,7 @@ uint64_t gsRasterizer::Pixels()
 {
     FinishDrawing();
     // A helper counts its pixels once it is out.
-    while (m_helpersIn.load(std::memory_order_seq_cst) != 0)
-        hostSpinPause();
+    WaitForHelpers();
     uint64_t pixels = m_pixels + m_helpPixels.load(std::memory_order_relaxed);
     for (int i = 0; i < m_running; ++i)
         pixels += m_workers[i].pixels;
@@ -923,8 +922,7 @@ uint64_t gsRasterizer::Pixels()
 void gsRasterizer::ResetCounters()
 {
     FinishDrawing();
-    while (m_helpersIn.load(std::memory_order_seq_cst) != 0)
-        hostSpinPause();
+    WaitForHelpers();
     m_pixels = 0;
     m_helpPixels.store(0, std::memory_order_relaxed);
     m_primitives = 0;
@@ -1787,6 +1785,12 @@ bool gsRasterizer::DrawWhileWaiting()
     return drew;
 }
 
+void gsRasterizer::WaitForHelpers() const
+{
+    while (m_helpersIn.load(std::memory_order_seq_cst) != 0)
+        hostSpinPause();
+}
+
 bool gsRasterizer::MayTake(int thread, int band, uint64_t pending) const
 {
     // An owner looking for work takes its lowest pending band itself; the others are left to any.
@@ -2013,8 +2017,7 @@ void gsRasterizer::StopThreads()
     if (m_queue == nullptr)
         return;
     m_helpQueue.store(nullptr, std::memory_order_seq_cst);
-    while (m_helpersIn.load(std::memory_order_seq_cst) != 0)
-        hostSpinPause();
+    WaitForHelpers();
     m_stop.store(true, std::memory_order_seq_cst);
     m_wake.fetch_add(1, std::memory_order_seq_cst);
     m_wake.notify_all();

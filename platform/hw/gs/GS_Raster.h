@@ -162,6 +162,8 @@ private:
     // True when a band that no thread holds has commands listed and the thread may take it (any: every
     // such band).
     bool Claimable(int thread, bool any) const;
+    // Until no thread from outside is inside DrawWhileWaiting.
+    void WaitForHelpers() const;
     // True when the band is the thread's own, or its owner is busy, asleep or has an earlier band of its
     // own pending (pending: the band's word of pending bits).
     bool MayTake(int thread, int band, uint64_t pending) const;

@@ -90,12 +90,12 @@ TEST_F(spmpegVideoTest, EachPixelTakesItsLumaAndItsMacroblocksChroma)
                 const int r = 2 * y + pass;
                 for (int x = 0; x < c_width; ++x)
                 {
-                    const uint8_t* block =
-                        frame.data() + static_cast<size_t>((r / 16) * c_columns + x / 16) * VoBuf::c_macroblockBytes;
+                    const uint8_t* block = frame.data() + static_cast<size_t>((r / 16) * c_columns + x / 16) *
+                                                              VoBuf::c_macroblockBytes;
                     const Colour c = {block[(r % 16) * 16 + x % 16], block[256], block[320]};
                     ASSERT_TRUE(Near(field[y * c_width + x], c, 1))
-                        << "mode " << mode << " pass " << pass << " line " << y << " x " << x << std::hex << " "
-                        << field[y * c_width + x];
+                        << "mode " << mode << " pass " << pass << " line " << y << " x " << x << std::hex
+                        << " " << field[y * c_width + x];
                 }
             }
         }
