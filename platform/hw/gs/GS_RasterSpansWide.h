@@ -71,14 +71,32 @@ GS_PIXEL_INLINE void InMemory(T& lanes)
     asm("" : "+m"(lanes));
 }
 
+// Eight lanes for scalar use, moved to general registers two at a time: on the processors measured four
+// 64-bit moves cost less than eight 32-bit ones or the vector stored and read back a lane at a time.
+struct LaneValues
+{
+    uint64_t pairs[4];
+
+    GS_WIDE_INLINE explicit LaneValues(__m256i v)
+    {
+        const __m128i low = _mm256_castsi256_si128(v), high = _mm256_extracti128_si256(v, 1);
+        pairs[0] = static_cast<uint64_t>(_mm_cvtsi128_si64(low));
+        pairs[1] = static_cast<uint64_t>(_mm_extract_epi64(low, 1));
+        pairs[2] = static_cast<uint64_t>(_mm_cvtsi128_si64(high));
+        pairs[3] = static_cast<uint64_t>(_mm_extract_epi64(high, 1));
+    }
+    GS_PIXEL_INLINE uint32_t operator[](int lane) const
+    {
+        return static_cast<uint32_t>(pairs[lane >> 1] >> ((lane & 1) * 32));
+    }
+};
+
 // Eight values of a buffer at the lanes of address, loaded one by one: the gather instruction is slower
 // here than eight loads. With c_lanes 4, only the low four (the others zero).
 template <typename T, int c_lanes = 8>
 GS_WIDE_INLINE __m256i Gather(const T* buffer, __m256i address)
 {
-    alignas(32) uint32_t a[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a), address);
-    InMemory(a);
+    const LaneValues a(address);
     if constexpr (c_lanes == 4)
         return _mm256_setr_epi32(static_cast<int>(buffer[a[0]]), static_cast<int>(buffer[a[1]]),
                                  static_cast<int>(buffer[a[2]]), static_cast<int>(buffer[a[3]]), 0, 0, 0, 0);
@@ -91,13 +109,15 @@ GS_WIDE_INLINE __m256i Gather(const T* buffer, __m256i address)
 
 // The two entries side by side at each of the first c_lanes lanes' offsets into a table: the first of
 // each pair in a, the second in b, a 64-bit load a pair.
-template <int c_lanes, typename T>
-GS_WIDE_INLINE void LoadPairs(const uint32_t* table, const T* offsets, __m256i& a, __m256i& b)
+template <int c_lanes>
+GS_WIDE_INLINE void LoadPairs(const uint32_t* table, const LaneValues& offsets, __m256i& a, __m256i& b)
 {
     auto pairs = [&](int k)
     {
-        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + offsets[k])),
-                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + offsets[k + 1])));
+        // Signed: a texture copy's extra column and row before texel (0, 0) lie below it.
+        const auto at = [&](int lane) { return table + static_cast<int32_t>(offsets[lane]); };
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at(k))),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at(k + 1))));
     };
     // Entries a0 b0 a1 b1 and a2 b2 a3 b3 (and the same of lanes 4-7 in the high halves).
     __m256i low, high;
@@ -129,10 +149,7 @@ GS_WIDE_INLINE void GatherPairs(const uint32_t* table, __m256i first, __m256i se
         b = Gather<uint32_t, c_lanes>(table, second);
         return;
     }
-    alignas(32) uint32_t i[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(i), first);
-    InMemory(i);
-    LoadPairs<c_lanes>(table, i, a, b);
+    LoadPairs<c_lanes>(table, LaneValues(first), a, b);
 }
 
 // The addresses of the first n of eight columns from x (the tables have room past the last); the lanes
@@ -466,12 +483,9 @@ GS_WIDE_INLINE __m256i BilinearIndexed(const gsTextureState& t, __m256i u, __m25
     const BilinearPoints points(t, u, v);
     __m256i x0, x1, y0, y1;
     points.Parts<c_lanes>(t, x0, x1, y0, y1);
-    alignas(32) uint32_t a[4][8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[0]), IndexedAddresses<c_bits>(x0, y0));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[1]), IndexedAddresses<c_bits>(x1, y0));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[2]), IndexedAddresses<c_bits>(x0, y1));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a[3]), IndexedAddresses<c_bits>(x1, y1));
-    InMemory(a);
+    const LaneValues a[4] = {
+        LaneValues(IndexedAddresses<c_bits>(x0, y0)), LaneValues(IndexedAddresses<c_bits>(x1, y0)),
+        LaneValues(IndexedAddresses<c_bits>(x0, y1)), LaneValues(IndexedAddresses<c_bits>(x1, y1))};
     const auto colour = [&](uint32_t address)
     {
         if constexpr (c_bits == 8)
@@ -483,7 +497,7 @@ GS_WIDE_INLINE __m256i BilinearIndexed(const gsTextureState& t, __m256i u, __m25
     __m256i colours[4];
     for (int corner = 0; corner < 4; ++corner)
     {
-        const uint32_t* c = a[corner];
+        const LaneValues& c = a[corner];
         if constexpr (c_lanes == 4)
             colours[corner] =
                 _mm256_setr_epi32(colour(c[0]), colour(c[1]), colour(c[2]), colour(c[3]), 0, 0, 0, 0);
@@ -544,10 +558,7 @@ GS_WIDE_INLINE __m256i BilinearLinear32(const gsTextureState& t, __m256i u, __m2
             return Filter(colours, f);
         }
     }
-    alignas(32) int32_t offsets[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
-                       _mm256_add_epi32(_mm256_mullo_epi32(y, Splat(row)), x));
-    InMemory(offsets);
+    const LaneValues offsets(_mm256_add_epi32(_mm256_mullo_epi32(y, Splat(row)), x));
     __m256i colours[4];
     LoadPairs<c_lanes>(texels, offsets, colours[0], colours[1]);
     LoadPairs<c_lanes>(texels + row, offsets, colours[2], colours[3]);
@@ -738,9 +749,7 @@ template <typename T>
 GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
 {
     const __m256i lanes = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(n - 1));
-    alignas(32) uint32_t a[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(a), _mm256_permutevar8x32_epi32(address, lanes));
-    InMemory(a);
+    const LaneValues a(_mm256_permutevar8x32_epi32(address, lanes));
     const __m256i v = _mm256_permutevar8x32_epi32(values, lanes);
     const __m128i low = _mm256_castsi256_si128(v), high = _mm256_extracti128_si256(v, 1);
     if constexpr (sizeof(T) == 2)
