@@ -152,15 +152,21 @@ GS_WIDE_INLINE void GatherPairs(const uint32_t* table, __m256i first, __m256i se
     LoadPairs<c_lanes>(table, LaneValues(first), a, b);
 }
 
+// The first n lanes of values, the lanes past them the last of those again (a cross-lane permute, which
+// costs more than the test of a whole group around it).
+GS_WIDE_INLINE __m256i RepeatLast(__m256i values, int n)
+{
+    return _mm256_permutevar8x32_epi32(
+        values, _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(n - 1)));
+}
+
 // The addresses of the first n of eight columns from x (the tables have room past the last); the lanes
 // past them repeat the last one's, as a read past the span may land in memory another drawing thread writes.
 GS_WIDE_INLINE __m256i Addresses(const uint32_t* columns, uint32_t x, uint32_t row, uint32_t mask, int n)
 {
-    const __m256i lanes = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(n - 1));
-    return _mm256_permutevar8x32_epi32(
-        _mm256_and_si256(_mm256_add_epi32(Load(columns + x), Splat(static_cast<int>(row))),
-                         Splat(static_cast<int>(mask))),
-        lanes);
+    const __m256i addresses = _mm256_and_si256(
+        _mm256_add_epi32(Load(columns + x), Splat(static_cast<int>(row))), Splat(static_cast<int>(mask)));
+    return n == 8 ? addresses : RepeatLast(addresses, n);
 }
 
 // TexelCoordinate of four values: clamped (NaN to the low limit, as max takes the second operand for
@@ -748,9 +754,13 @@ struct FrameGroup
 template <typename T>
 GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
 {
-    const __m256i lanes = _mm256_min_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(n - 1));
-    const LaneValues a(_mm256_permutevar8x32_epi32(address, lanes));
-    const __m256i v = _mm256_permutevar8x32_epi32(values, lanes);
+    if (n != 8)
+    {
+        address = RepeatLast(address, n);
+        values = RepeatLast(values, n);
+    }
+    const LaneValues a(address);
+    const __m256i v = values;
     const __m128i low = _mm256_castsi256_si128(v), high = _mm256_extracti128_si256(v, 1);
     if constexpr (sizeof(T) == 2)
     {
