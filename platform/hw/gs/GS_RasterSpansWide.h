@@ -760,8 +760,7 @@ GS_WIDE_INLINE void Scatter(T* buffer, __m256i address, __m256i values, int n)
         values = RepeatLast(values, n);
     }
     const LaneValues a(address);
-    const __m256i v = values;
-    const __m128i low = _mm256_castsi256_si128(v), high = _mm256_extracti128_si256(v, 1);
+    const __m128i low = _mm256_castsi256_si128(values), high = _mm256_extracti128_si256(values, 1);
     if constexpr (sizeof(T) == 2)
     {
         buffer[a[0]] = static_cast<T>(_mm_extract_epi16(low, 0));
