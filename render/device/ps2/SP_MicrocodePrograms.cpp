@@ -70,20 +70,26 @@ __m128 Broadcast(__m128 v)
         _mm_shuffle_epi32(_mm_castps_si128(v), _MM_SHUFFLE(c_lane, c_lane, c_lane, c_lane)));
 }
 
+// Div(1, w) of each lane, clamped: 1 / w for every w, a zero's infinity clamped to the largest float of its
+// sign.
+__attribute__((always_inline)) inline __m128 ClampedReciprocals(__m128 w)
+{
+    return _mm_max_ps(_mm_min_ps(_mm_div_ps(_mm_set1_ps(1.0f), w), _mm_set1_ps(vuMath::c_max)),
+                      _mm_set1_ps(-vuMath::c_max));
+}
+
 // WriteScreenVertex of a screen point and texture coordinates given whole, to the record's ST quadword (its
-// fourth word kept) and its XYZ quadword. Each lane is computed as vuMath's operations compute it: Div(1, w)
-// is 1 / w clamped for every w (a zero's infinity clamps to the largest float of its sign); FTOI4 of a
-// clamped value is its product by 16, exact in float, truncated, and saturated at the top, where truncation
-// gives INT32_MIN. The product by 1 / w is not clamped first: past the largest float it is an infinity,
-// which the product by 16 leaves as the clamped value's does, and a NaN (never a transform's) saturates at
-// the top as the clamped value would, being past 2^31 unordered.
-__attribute__((always_inline)) inline void WriteScreenVertexTo(float* stq, float* xyz, __m128 screen,
-                                                               __m128 st)
+// fourth word kept) and its XYZ quadword, with the point's ClampedReciprocals of w in every lane of qs. Each
+// lane is computed as vuMath's operations compute it: FTOI4 of a clamped value is its product by 16, exact in
+// float, truncated, and saturated at the top, where truncation gives INT32_MIN. The product by 1 / w is not
+// clamped first: past the largest float it is an infinity, which the product by 16 leaves as the clamped
+// value's does, and a NaN (never a transform's) saturates at the top as the clamped value would, being past
+// 2^31 unordered.
+__attribute__((always_inline)) inline void WriteScreenVertexQ(float* stq, float* xyz, __m128 screen,
+                                                              __m128 st, __m128 qs)
 {
     const __m128 top = _mm_set1_ps(vuMath::c_max);
     const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
-    const __m128 qs =
-        _mm_max_ps(_mm_min_ps(_mm_div_ps(_mm_set1_ps(1.0f), Broadcast<3>(screen)), top), bottom);
     const __m128 q = _mm_max_ps(_mm_min_ps(_mm_mul_ps(st, qs), top), bottom);
     const __m128 scaled = _mm_mul_ps(_mm_mul_ps(screen, qs), _mm_set1_ps(16.0f));
     const __m128i past = _mm_castps_si128(_mm_cmpnlt_ps(scaled, _mm_set1_ps(2147483648.0f)));
@@ -92,6 +98,12 @@ __attribute__((always_inline)) inline void WriteScreenVertexTo(float* stq, float
     const __m128 high = _mm_shuffle_ps(q, _mm_load_ps(stq), _MM_SHUFFLE(3, 3, 2, 2));
     _mm_store_ps(stq, _mm_shuffle_ps(q, high, _MM_SHUFFLE(2, 0, 1, 0)));
     _mm_store_ps(xyz, _mm_castsi128_ps(_mm_and_si128(fixed, _mm_set_epi32(0, -1, -1, -1))));
+}
+
+__attribute__((always_inline)) inline void WriteScreenVertexTo(float* stq, float* xyz, __m128 screen,
+                                                               __m128 st)
+{
+    WriteScreenVertexQ(stq, xyz, screen, st, ClampedReciprocals(Broadcast<3>(screen)));
 }
 
 // A quadword of data memory, read and written whole as vector lanes. c_direct: the caller knows the
@@ -322,17 +334,29 @@ __attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t
                                   _mm_load_ps(After<c_direct>(vu, rows, context, 7))};
     const uint32_t header = first + 3 * n;
     const uint32_t out = header + 1;
-    // Vertex k: its screen vertex behind the batch; returns its clip-space point.
-    auto vertex = [&](uint32_t k) __attribute__((always_inline))
+    // Vertex k's clip-space point.
+    auto clipPoint = [&](uint32_t k) __attribute__((always_inline))
+    {
+        const uint32_t in = first + 3 * k;
+        return TransformPositionLanes(_mm_load_ps(After<c_direct>(vu, At<c_direct>(vu, in), in, 2)),
+                                      modelToClip);
+    };
+    // Vertex k's screen vertex behind the batch, from its screen point and the point's reciprocal of w.
+    auto write = [&](uint32_t k, __m128 screen, __m128 qs) __attribute__((always_inline))
     {
         const uint32_t in = first + 3 * k;
         const uint32_t to = out + 3 * k;
         float* const st = At<c_direct>(vu, in);
         float* const toSt = At<c_direct>(vu, to);
-        const __m128 c = TransformPositionLanes(_mm_load_ps(After<c_direct>(vu, st, in, 2)), modelToClip);
         _mm_store_ps(After<c_direct>(vu, toSt, to, 1), _mm_load_ps(After<c_direct>(vu, st, in, 1)));
-        WriteScreenVertexTo(toSt, After<c_direct>(vu, toSt, to, 2), TransformLanes(c, clipScreen),
-                            _mm_load_ps(st));
+        WriteScreenVertexQ(toSt, After<c_direct>(vu, toSt, to, 2), screen, _mm_load_ps(st), qs);
+    };
+    // Vertex k written; returns its clip-space point.
+    auto vertex = [&](uint32_t k) __attribute__((always_inline))
+    {
+        const __m128 c = clipPoint(k);
+        const __m128 screen = TransformLanes(c, clipScreen);
+        write(k, screen, ClampedReciprocals(Broadcast<3>(screen)));
         return c;
     };
     // The triangle vertex k ends, of the points a, b, c in order: clipped, or left out, when one lies
@@ -352,10 +376,20 @@ __attribute__((always_inline)) inline void TransformClipped(vuUnit& vu, uint32_t
     // them.
     if constexpr (c_count == 3)
     {
-        // A batch of one triangle (a star's): without the loop's turns.
-        const __m128 a = vertex(0);
-        const __m128 b = vertex(1);
-        const __m128 c = vertex(2);
+        // A batch of one triangle (a star's): without the loop's turns, the three reciprocals of w from one
+        // division.
+        const __m128 a = clipPoint(0);
+        const __m128 b = clipPoint(1);
+        const __m128 c = clipPoint(2);
+        const __m128 sa = TransformLanes(a, clipScreen);
+        const __m128 sb = TransformLanes(b, clipScreen);
+        const __m128 sc = TransformLanes(c, clipScreen);
+        // (wa, wb, wc, wc)
+        const __m128 qs =
+            ClampedReciprocals(_mm_shuffle_ps(_mm_unpackhi_ps(sa, sb), sc, _MM_SHUFFLE(3, 3, 3, 2)));
+        write(0, sa, Broadcast<0>(qs));
+        write(1, sb, Broadcast<1>(qs));
+        write(2, sc, Broadcast<2>(qs));
         triangle(2, a, b, c, OutCodeLanes(a), OutCodeLanes(b), OutCodeLanes(c));
     }
     else
