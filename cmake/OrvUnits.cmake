@@ -40,9 +40,9 @@ function(orv_units target)
             list(APPEND unit_sources ${folder}/unit_${unit}.cpp)
         endif()
     endforeach()
-    # With ORV_UNITS_INCLUDE_APART (the profiled builds) a source apart compiles through a unit of its own
-    # too, so that the compiler names it by its path in the checkout, as it does the others.
-    if(ORV_UNITS_INCLUDE_APART)
+    # In the profiled builds (ORV_PROFILED) a source apart compiles through a unit of its own too, so that
+    # the compiler names it by its path in the checkout, as it does the others.
+    if(ORV_PROFILED)
         set(included "")
         foreach(source IN LISTS apart)
             file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
@@ -67,7 +67,7 @@ function(orv_units target)
 endfunction()
 
 # The files the compiler is given for sources of this folder (paths relative to it): a source apart's own
-# unit when it has one (ORV_UNITS_INCLUDE_APART), else the source; for their properties.
+# unit when it has one (ORV_PROFILED), else the source; for their properties.
 function(orv_compiled_sources out)
     set(files "")
     foreach(source IN LISTS ARGN)

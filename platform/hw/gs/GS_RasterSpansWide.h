@@ -63,8 +63,8 @@ GS_WIDE_INLINE __m256i Steps(uint32_t step)
     return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), Splat(static_cast<int>(step)));
 }
 
-// Lanes stored for scalar use are read back from memory: moves from vector to general registers are few
-// a cycle, loads are not.
+// Lanes stored for scalar use are read back from memory (the sixteen-lane spans'; eight lanes move to
+// general registers as LaneValues).
 template <typename T>
 GS_PIXEL_INLINE void InMemory(T& lanes)
 {

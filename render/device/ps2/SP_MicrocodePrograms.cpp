@@ -70,12 +70,16 @@ __m128 Broadcast(__m128 v)
         _mm_shuffle_epi32(_mm_castps_si128(v), _MM_SHUFFLE(c_lane, c_lane, c_lane, c_lane)));
 }
 
-// Div(1, w) of each lane, clamped: 1 / w for every w, a zero's infinity clamped to the largest float of its
-// sign.
+// Each lane clamped to the largest float of its sign, as vuMath's results are (a NaN to the largest).
+__attribute__((always_inline)) inline __m128 ClampLanes(__m128 v)
+{
+    return _mm_max_ps(_mm_min_ps(v, _mm_set1_ps(vuMath::c_max)), _mm_set1_ps(-vuMath::c_max));
+}
+
+// Div(1, w) of each lane: 1 / w for every w, a zero's infinity clamped to the largest float of its sign.
 __attribute__((always_inline)) inline __m128 ClampedReciprocals(__m128 w)
 {
-    return _mm_max_ps(_mm_min_ps(_mm_div_ps(_mm_set1_ps(1.0f), w), _mm_set1_ps(vuMath::c_max)),
-                      _mm_set1_ps(-vuMath::c_max));
+    return ClampLanes(_mm_div_ps(_mm_set1_ps(1.0f), w));
 }
 
 // WriteScreenVertex of a screen point and texture coordinates given whole, to the record's ST quadword (its
@@ -88,9 +92,7 @@ __attribute__((always_inline)) inline __m128 ClampedReciprocals(__m128 w)
 __attribute__((always_inline)) inline void WriteScreenVertexQ(float* stq, float* xyz, __m128 screen,
                                                               __m128 st, __m128 qs)
 {
-    const __m128 top = _mm_set1_ps(vuMath::c_max);
-    const __m128 bottom = _mm_set1_ps(-vuMath::c_max);
-    const __m128 q = _mm_max_ps(_mm_min_ps(_mm_mul_ps(st, qs), top), bottom);
+    const __m128 q = ClampLanes(_mm_mul_ps(st, qs));
     const __m128 scaled = _mm_mul_ps(_mm_mul_ps(screen, qs), _mm_set1_ps(16.0f));
     const __m128i past = _mm_castps_si128(_mm_cmpnlt_ps(scaled, _mm_set1_ps(2147483648.0f)));
     const __m128i fixed = _mm_xor_si128(_mm_cvttps_epi32(scaled), past);
@@ -269,7 +271,7 @@ __m128 TransformLanes(__m128 v, const __m128* rows)
     sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<1>(v), rows[1]));
     sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<2>(v), rows[2]));
     sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<3>(v), rows[3]));
-    return _mm_max_ps(_mm_min_ps(sum, _mm_set1_ps(vuMath::c_max)), _mm_set1_ps(-vuMath::c_max));
+    return ClampLanes(sum);
 }
 
 // The same of a position, whose w is 1: the last row is added as it is (a product by 1 is the row itself,
@@ -280,7 +282,7 @@ __m128 TransformPositionLanes(__m128 p, const __m128* rows)
     sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<1>(p), rows[1]));
     sum = _mm_add_ps(sum, _mm_mul_ps(Broadcast<2>(p), rows[2]));
     sum = _mm_add_ps(sum, rows[3]);
-    return _mm_max_ps(_mm_min_ps(sum, _mm_set1_ps(vuMath::c_max)), _mm_set1_ps(-vuMath::c_max));
+    return ClampLanes(sum);
 }
 
 // The planes a clip-space point lies outside, two bits a plane: w + x, w + y, w + z below 0 in bits 0-5,
