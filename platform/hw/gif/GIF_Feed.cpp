@@ -28,6 +28,10 @@ constexpr std::chrono::microseconds c_feedSpinTime{1000};
 // How long a caller waits before it draws for the thread: a short wait, the thread about to catch up, is
 // not lengthened by drawing that the caller would then finish first.
 constexpr std::chrono::microseconds c_drawAfter{8};
+// How long a caller that draws while it waits keeps looking for a band before it sleeps: the thread is then
+// held by the drawing, whose bands come free for it now and then, and a caller asleep would leave its
+// processor idle until the thread catches up (tens of milliseconds at a time in a level's fight).
+constexpr std::chrono::microseconds c_drawSpinTime{100000};
 
 thread_local bool s_onFeedThread = false;
 
@@ -431,7 +435,7 @@ void gifFeed::WaitDone(uint64_t target)
             spin = 0;
         }
         else
-            spun = FeedSpin(spin++, start);
+            spun = hostSpinTurn(spin++, start, draws ? c_drawSpinTime : c_feedSpinTime);
         m_seenDone = m_done.load(std::memory_order_acquire);
     }
     while (m_seenDone < target)
