@@ -28,7 +28,7 @@ constexpr std::chrono::microseconds c_feedSpinTime{1000};
 // How long a caller waits before it draws for the thread: a short wait, the thread about to catch up, is
 // not lengthened by drawing that the caller would then finish first.
 constexpr std::chrono::microseconds c_drawAfter{8};
-// How long a caller that draws while it waits keeps looking for a band before it sleeps: the thread is then
+// How long a caller that has drawn in its wait keeps looking for a band before it sleeps: the thread is then
 // held by the drawing, whose bands come free for it now and then, and a caller asleep would leave its
 // processor idle until the thread catches up (tens of milliseconds at a time in a level's fight).
 constexpr std::chrono::microseconds c_drawSpinTime{100000};
@@ -424,7 +424,7 @@ void gifFeed::WaitDone(uint64_t target)
     auto start = waitStart;
     uint32_t spin = 0;
     bool spun = false;
-    bool draws = false;
+    bool draws = false, drew = false;
     while (m_seenDone < target && !spun)
     {
         // A long wait is mostly the thread's for its drawing: this one then draws too while it waits.
@@ -433,9 +433,10 @@ void gifFeed::WaitDone(uint64_t target)
         {
             start = std::chrono::steady_clock::now();
             spin = 0;
+            drew = true;
         }
         else
-            spun = hostSpinTurn(spin++, start, draws ? c_drawSpinTime : c_feedSpinTime);
+            spun = hostSpinTurn(spin++, start, drew ? c_drawSpinTime : c_feedSpinTime);
         m_seenDone = m_done.load(std::memory_order_acquire);
     }
     while (m_seenDone < target)
